@@ -1,0 +1,8 @@
+#include "lzodll.h"
+
+#include <lzoconf.h>
+
+bool LzoLibraryUsable()
+{
+    return lzo_init() == LZO_E_OK;
+}

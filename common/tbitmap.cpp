@@ -1,0 +1,174 @@
+#include "tbitmap.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QImage BlankImage(int width, int height, TPixelFormat format)
+{
+    if (format == TPixelFormat::pf4bit) {
+        QImage image(width, height, QImage::Format_Indexed8);
+        image.setColorTable(SixteenColourPalette());
+        image.fill(0);
+        return image;
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 0));
+    return image;
+}
+
+QImage ToPalette(const QImage& image)
+{
+    QImage result = BlankImage(image.width(), image.height(), TPixelFormat::pf4bit);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = result.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            row[x] = uchar(NearestPaletteIndex(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+const QList<QRgb>& SixteenColourPalette()
+{
+    static const QList<QRgb> palette = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0), qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
+        qRgb(192, 192, 192), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+    };
+    return palette;
+}
+
+int NearestPaletteIndex(int r, int g, int b)
+{
+    const QList<QRgb>& palette = SixteenColourPalette();
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < palette.size(); ++i) {
+        const int dr = r - qRed(palette[i]);
+        const int dg = g - qGreen(palette[i]);
+        const int db = b - qBlue(palette[i]);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) { // strict: the first of equally near entries wins
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+TColor ToTColor(QRgb rgb)
+{
+    return TColor(qRed(rgb)) | TColor(qGreen(rgb)) << 8 | TColor(qBlue(rgb)) << 16;
+}
+
+QRgb ToQRgb(TColor color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TBitmap::TBitmap(QImage image)
+    : mWidth(image.width()), mHeight(image.height()), mImage(std::move(image))
+{
+}
+
+void TBitmap::SetWidth(int width)
+{
+    Resize(width, mHeight);
+}
+
+void TBitmap::SetHeight(int height)
+{
+    Resize(mWidth, height);
+}
+
+void TBitmap::Resize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == mWidth && height == mHeight)
+        return;
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = BlankImage(width, height, mFormat);
+        const int keepW = std::min(width, mImage.width());
+        const int keepH = std::min(height, mImage.height());
+        for (int y = 0; y < keepH; ++y)
+            for (int x = 0; x < keepW; ++x)
+                resized.setPixel(x, y, mImage.pixel(x, y));
+    }
+    mWidth = width;
+    mHeight = height;
+    mImage = std::move(resized);
+}
+
+TColor TBitmap::Pixel(int x, int y) const
+{
+    if (!mImage.valid(x, y))
+        return clBlack;
+    return ToTColor(mImage.pixel(x, y));
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color)
+{
+    if (!mImage.valid(x, y))
+        return;
+    if (mFormat == TPixelFormat::pf4bit) {
+        mImage.scanLine(y)[x] = uchar(NearestPaletteIndex(color & 0xFF, (color >> 8) & 0xFF,
+                                                          (color >> 16) & 0xFF));
+        return;
+    }
+    if (mImage.format() != QImage::Format_RGB32) // a loaded bitmap in a format of its own
+        mImage = mImage.convertToFormat(QImage::Format_RGB32);
+    mImage.setPixel(x, y, ToQRgb(color));
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    const bool wasPalette = mFormat == TPixelFormat::pf4bit;
+    mFormat = format;
+    if (mImage.isNull())
+        return;
+    if (format == TPixelFormat::pf4bit) {
+        if (!wasPalette)
+            mImage = ToPalette(mImage);
+    } else if (mImage.format() != QImage::Format_RGB32) {
+        // A loaded bitmap is opaque: alpha is dropped, the colour kept.
+        mImage = mImage.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+void TBitmap::FillRect(const QRect& rect, TColor color)
+{
+    const QRect area = rect.intersected(ClipRect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            SetPixel(x, y, color);
+}
+
+void TBitmap::StretchDraw(const QRect& rect, const TBitmap& source)
+{
+    if (rect.isEmpty() || source.mImage.isNull())
+        return;
+    const qint64 srcW = source.Width();
+    const qint64 srcH = source.Height();
+    for (int ty = 0; ty < rect.height(); ++ty) {
+        const int sy = int(ty * srcH / rect.height());
+        for (int tx = 0; tx < rect.width(); ++tx) {
+            const int sx = int(tx * srcW / rect.width());
+            SetPixel(rect.left() + tx, rect.top() + ty, source.Pixel(sx, sy));
+        }
+    }
+}
+
+uchar* TBitmap::IndexRow(int y)
+{
+    if (mFormat != TPixelFormat::pf4bit || y < 0 || y >= mImage.height())
+        return nullptr;
+    return mImage.scanLine(y);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+// Colour value as the picture logic sees it: red in the low byte, green in the
+// second, blue in the third ($00BBGGRR).
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+enum class TPixelFormat {
+    pfDevice, // the screen's own format (32-bit RGB here)
+    pf4bit,   // 16-colour palette, nearest colour, no dithering
+    pf24bit,  // 8 bits for each of red, green and blue, no alpha
+};
+
+// The 16-colour palette; the grey levels are entries 0, 7, 8 and 15.
+const QList<QRgb>& SixteenColourPalette();
+
+// Index of the palette entry nearest to (r, g, b); on a tie the first entry wins.
+int NearestPaletteIndex(int r, int g, int b);
+
+// A small bitmap over QImage that gives the picture code exactly the
+// operations it relies on: size, pixel access as TColor, the change of pixel
+// format, fill and stretch-draw by whole pixels.
+class TBitmap {
+public:
+    TBitmap() = default;
+    explicit TBitmap(QImage image);
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    QRect ClipRect() const { return {0, 0, Width(), Height()}; }
+
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+    TPixelFormat PixelFormat() const { return mFormat; }
+    void SetPixelFormat(TPixelFormat format);
+
+    void FillRect(const QRect& rect, TColor color);
+    // Scales the whole of source onto rect, each direction on its own; every
+    // target pixel takes exactly one source pixel, never an average.
+    void StretchDraw(const QRect& rect, const TBitmap& source);
+
+    // For drawing onto a widget.
+    const QImage& Image() const { return mImage; }
+
+    // Palette indices of a pf4bit bitmap, for code that writes whole rows.
+    uchar* IndexRow(int y);
+
+private:
+    void Resize(int width, int height);
+
+    // QImage cannot hold a size with one side 0, which a bitmap passes through
+    // while its height and width are set one after the other.
+    int mWidth = 0;
+    int mHeight = 0;
+    QImage mImage;
+    TPixelFormat mFormat = TPixelFormat::pfDevice;
+};
+
+TColor ToTColor(QRgb rgb);
+QRgb ToQRgb(TColor color);

@@ -1,0 +1,25 @@
+#include "atomicfile.h"
+
+#include <QSaveFile>
+
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                         QString* error)
+{
+    QSaveFile file(path);
+    // Writing is over once the temporary is renamed; a half-written file is
+    // never what the user gets, so no direct-write fallback.
+    file.setDirectWriteFallback(false);
+    const auto fail = [&](const QString& reason) {
+        file.cancelWriting();
+        if (error && error->isEmpty())
+            *error = reason;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (!write(file))
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "blocklist.h"
+#include "messagesink.h"
+#include "recordlist.h"
+
+#include <QIODevice>
+#include <QString>
+
+// The compressed base file: "QLN\0", the block list (ten 16-bit IDs), then
+// records of [length word L][ID][LZO1X block of L - 2 bytes] to the end of the
+// file. All numbers little-endian.
+
+inline constexpr char kMessageNotV2[] = "This file is not new Quillon base (v2).";
+inline constexpr char kMessageNotCompressed[] = "This file is not new Quillon base (compressed)";
+
+inline constexpr qint64 kBaseSizeLimit = 65536; // no record may end past it
+inline constexpr int kMaxLengthWord = 1202;     // 2 for the ID + the 1200-byte scratch buffer
+
+// Why the reading loop ended. Every one of these leaves a successful load
+// with the records read before it.
+enum class LoadStop {
+    EndOfFile,     // the last record ended exactly at the end of the file
+    BytesLeftOver, // one to four bytes behind the last record
+    RunsPastEnd,   // a record's length word reaches past the end of the file
+    BadLength,     // a length word below 2 or above 1202
+    BadBlock,      // a block that does not expand
+};
+
+struct LoadReport {
+    LoadStop stop = LoadStop::EndOfFile;
+    qint64 stopOffset = 0; // where the record or bytes that ended the loop begin
+};
+
+// Reads a base from file, a random-access device open for reading, adding its
+// records at the end of records. False (with a message for the two format
+// tests) when the file is not accepted or cannot be read; blockIDs may then
+// hold what was read and records the rows added so far.
+[[nodiscard]] bool LoadBase(QIODevice& file, RecordList& records, BlockList& blockIDs,
+                            MessageSink& messages, LoadReport* report = nullptr);
+// As above, from a path; on success fileName becomes path.
+[[nodiscard]] bool LoadBase(const QString& path, RecordList& records, BlockList& blockIDs,
+                            QString& fileName, MessageSink& messages, LoadReport* report = nullptr);
+
+struct SaveReport {
+    int written = 0;       // records written
+    int leftOut = 0;       // records that did not fit under the size limit
+    int firstLeftOut = -1; // row of the first of them
+    QString error;         // why a failed save failed
+};
+
+// Tidies blockIDs, then writes the base to out. Records from the first that
+// would end past 65,536 bytes on are left out, and the report says so; the
+// save still succeeds. False when a picture does not compress or a write fails.
+[[nodiscard]] bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs,
+                            SaveReport* report = nullptr);
+// As above, to a path, replacing the file only once every byte is written; a
+// failed save leaves an existing file as it was. On success fileName becomes
+// path. The block list stays tidied whatever the outcome.
+[[nodiscard]] bool SaveBase(const QString& path, const RecordList& records, BlockList& blockIDs,
+                            QString& fileName, SaveReport* report = nullptr);

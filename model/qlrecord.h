@@ -1,0 +1,27 @@
+#pragma once
+
+#include "picturecodec.h"
+#include "tbitmap.h"
+
+#include <cstdint>
+
+// A picture record: an ID and one 48 x 50 picture in four grey levels, held
+// twice. PicData, packed, is what the files store; the record itself, a
+// bitmap, is what the window draws. Every operation that changes one copy
+// brings the other into line; nothing else changes either.
+//
+// A new record has ID 0, 600 zero bytes in PicData and an empty 0 x 0 bitmap
+// until MakeBlankRecord or UnpackPicture sets it up.
+class TQLRecord : public TBitmap {
+public:
+    std::uint16_t ID = 0;
+    PackedPicture PicData{};
+};
+
+// ID 0 and a white picture in both copies.
+void MakeBlankRecord(TQLRecord& record);
+
+// Replaces the record's picture by source, stretched to 48 x 50 by whole
+// pixels, greyed and reduced to the four grey levels. The ID is left alone;
+// source is changed only to 24 bits a pixel. The record must be set up.
+void ImportPicture(TBitmap& source, TQLRecord& record);
