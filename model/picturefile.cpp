@@ -1,0 +1,34 @@
+#include "picturefile.h"
+
+#include <QFile>
+#include <QImageReader>
+
+std::optional<TBitmap> ReadPicture(QIODevice& device)
+{
+    QImageReader reader(&device);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    QImage image;
+    // Readers that write into an image of the right size and format reuse it;
+    // zeroing it first means rows a truncated file leaves unwritten are black
+    // instead of whatever the allocation held. The header's size is checked
+    // against the allocation limit before anything is allocated.
+    if (size.isValid() && format != QImage::Format_Invalid &&
+        QImageReader::allocationLimit() > 0 &&
+        qint64(size.width()) * size.height() * 4 <= qint64(QImageReader::allocationLimit()) << 20) {
+        image = QImage(size, format);
+        if (!image.isNull())
+            image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return TBitmap(std::move(image));
+}
+
+std::optional<TBitmap> ReadPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ReadPicture(file);
+}
