@@ -1,0 +1,434 @@
+// The compressed base file: what the reader accepts, where it stops, and what
+// the writer puts down, including the size limit.
+#include "basebytes.h"
+#include "basefile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Loaded {
+    bool ok = false;
+    RecordVector records;
+    BlockList blockIDs{};
+    CapturedMessages messages;
+    LoadReport report;
+};
+
+std::unique_ptr<Loaded> Load(QByteArray bytes, const BlockList& before = {})
+{
+    auto loaded = std::make_unique<Loaded>();
+    loaded->blockIDs = before;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    loaded->ok = LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages,
+                          &loaded->report);
+    return loaded;
+}
+
+PackedPicture Uniform(std::uint8_t byte)
+{
+    PackedPicture p;
+    p.fill(byte);
+    return p;
+}
+
+const BlockList kStoredIDs = {5, 0, 3, 5, 0, 7, 3, 0, 0, 1};
+const PackedPicture kPictureA = PartlyRandomPicture(600, 1);
+const PackedPicture kPictureB = Uniform(0x1B);
+
+// A base with records of IDs 7 and 0 (pictures A and B).
+QByteArray TwoRecordBase()
+{
+    return Header(kStoredIDs) + RecordBytes(7, Block(kPictureA)) + RecordBytes(0, Block(kPictureB));
+}
+
+void ExpectRecords(const RecordVector& records, std::initializer_list<int> ids)
+{
+    ASSERT_EQ(records.Count(), int(ids.size()));
+    int row = 0;
+    for (int id : ids)
+        EXPECT_EQ(records.Record(row++).ID, id) << "row " << row - 1;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(LoadBase, ShortFilesAndWrongMagicAreRefusedBeforeAnythingIsTouched)
+{
+    const BlockList before = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    struct Case {
+        QByteArray bytes;
+        const char* message; // nullptr: refused without a message
+    };
+    std::vector<Case> cases;
+    for (int size = 0; size < 14; ++size)
+        cases.push_back({TwoRecordBase().left(size), kMessageNotV2});
+    cases.push_back({QByteArray("QLN\1", 4) + TwoRecordBase().mid(4), kMessageNotCompressed});
+    cases.push_back({QByteArray("qln\0", 4) + TwoRecordBase().mid(4), kMessageNotCompressed});
+    cases.push_back({QByteArray(14, 'x'), kMessageNotCompressed});
+    for (int size = 14; size < 24; ++size)
+        cases.push_back({TwoRecordBase().left(size), nullptr});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        const auto loaded = Load(c.bytes, before);
+        EXPECT_FALSE(loaded->ok);
+        EXPECT_EQ(loaded->records.Count(), 0);
+        if (c.message) {
+            EXPECT_EQ(loaded->messages.texts, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(loaded->blockIDs, before);
+        } else {
+            EXPECT_TRUE(loaded->messages.texts.isEmpty());
+        }
+    }
+}
+
+TEST(LoadBase, HeaderOnlyGivesNoRecordsAndTheBlockListAsStored)
+{
+    const auto loaded = Load(Header(kStoredIDs));
+    EXPECT_TRUE(loaded->ok);
+    EXPECT_EQ(loaded->records.Count(), 0);
+    EXPECT_EQ(loaded->blockIDs, kStoredIDs); // a load never tidies
+    EXPECT_EQ(loaded->report.stop, LoadStop::EndOfFile);
+}
+
+TEST(LoadBase, RecordsComeBackWithTheirIDsAndPicturesInBothCopies)
+{
+    const auto loaded = Load(TwoRecordBase());
+    ASSERT_TRUE(loaded->ok);
+    ExpectRecords(loaded->records, {7, 0});
+    EXPECT_EQ(loaded->records.Record(0).PicData, kPictureA);
+    EXPECT_EQ(loaded->records.Record(1).PicData, kPictureB);
+    const TQLRecord& b = loaded->records.Record(1);
+    ASSERT_EQ(b.Width(), 48);
+    EXPECT_EQ(b.Pixel(0, 0), clBlack);
+    EXPECT_EQ(b.Pixel(3, 0), clWhite);
+    EXPECT_TRUE(loaded->messages.texts.isEmpty());
+}
+
+struct StopCase {
+    const char* name;
+    QByteArray tail; // what follows two good records
+    LoadStop stop;
+};
+
+class LoadStops : public testing::TestWithParam<StopCase> {};
+
+// Damage behind good records ends the load as a success with the records
+// before it, without a message.
+TEST_P(LoadStops, DamageEndsTheLoadWithTheRecordsBeforeIt)
+{
+    const StopCase& c = GetParam();
+    const QByteArray good = TwoRecordBase();
+    // A good record behind the damage must not be read either.
+    const QByteArray after =
+        c.stop == LoadStop::BytesLeftOver ? QByteArray() : RecordBytes(9, Block(kPictureB));
+    const auto loaded = Load(good + c.tail + after);
+    EXPECT_TRUE(loaded->ok);
+    ExpectRecords(loaded->records, {7, 0});
+    EXPECT_EQ(loaded->report.stop, c.stop);
+    EXPECT_EQ(loaded->report.stopOffset, good.size());
+    EXPECT_TRUE(loaded->messages.texts.isEmpty());
+}
+
+QByteArray LengthWord(int length, int id = 1)
+{
+    QByteArray out;
+    PutU16(out, length);
+    PutU16(out, id);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, LoadStops,
+    testing::Values(StopCase{"OneByteLeft", QByteArray(1, '\x05'), LoadStop::BytesLeftOver},
+                    StopCase{"FourBytesLeft", QByteArray(4, '\x05'), LoadStop::BytesLeftOver},
+                    StopCase{"RunsPastEnd", LengthWord(0xFFFF), LoadStop::RunsPastEnd},
+                    StopCase{"LengthZero", LengthWord(0), LoadStop::BadLength},
+                    StopCase{"LengthOne", LengthWord(1), LoadStop::BadLength},
+                    StopCase{"LengthOver1202", LengthWord(1203) + QByteArray(1201, '\0'),
+                             LoadStop::BadLength},
+                    StopCase{"IdOnly", LengthWord(2), LoadStop::BadBlock},
+                    StopCase{"GarbageBlock", LengthWord(12) + QByteArray(10, '\x7F'),
+                             LoadStop::BadBlock},
+                    StopCase{"EndMarkerOnly", LengthWord(5) + QByteArray("\x11\0\0", 3),
+                             LoadStop::BadBlock}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadBase, RecordEndingExactlyAtTheEndIsRead)
+{
+    // The last record is cut one byte short, then kept whole.
+    const QByteArray whole = TwoRecordBase();
+    EXPECT_EQ(Load(whole.chopped(1))->records.Count(), 1);
+    EXPECT_EQ(Load(whole)->records.Count(), 2);
+}
+
+TEST(LoadBase, LongestAcceptedBlockFillsTheScratchBuffer)
+{
+    // A valid block padded to 1200 bytes with trailing garbage does not
+    // expand, but is read whole without running over the buffer.
+    QByteArray block = Block(kPictureA);
+    block.append(QByteArray(1200 - block.size(), '\0'));
+    const auto loaded = Load(Header() + RecordBytes(1, block));
+    EXPECT_TRUE(loaded->ok);
+    EXPECT_EQ(loaded->records.Count(), 0);
+    EXPECT_EQ(loaded->report.stop, LoadStop::BadBlock);
+}
+
+TEST(LoadBase, ShortBlockLeavesTheRestOfThePictureBlack)
+{
+    const auto loaded = Load(Header() + RecordBytes(3, RawBlock(QByteArray(300, '\xFF'))));
+    ASSERT_TRUE(loaded->ok);
+    ASSERT_EQ(loaded->records.Count(), 1);
+    const TQLRecord& record = loaded->records.Record(0);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(record.PicData[std::size_t(i)], i < 300 ? 0xFF : 0x00) << i;
+    EXPECT_EQ(record.Pixel(47, 24), clWhite); // 300 bytes are the top 25 rows
+    EXPECT_EQ(record.Pixel(0, 25), clBlack);
+}
+
+TEST(LoadBase, RowsAreAddedAfterExistingOnes)
+{
+    QByteArray bytes = TwoRecordBase();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RecordVector records;
+    records.Append(MakeRecord(99, kPictureB));
+    BlockList ids{};
+    CapturedMessages messages;
+    ASSERT_TRUE(LoadBase(buffer, records, ids, messages));
+    ExpectRecords(records, {99, 7, 0});
+}
+
+namespace {
+
+// Pictures whose blocks have an exact length, for laying records out to the
+// byte around the size limit.
+class BlockLengths {
+public:
+    PackedPicture WithBlockLength(int length)
+    {
+        for (unsigned seed = 1; seed < 40; ++seed) {
+            auto& table = TableFor(seed);
+            if (const auto it = table.find(length); it != table.end())
+                return PartlyRandomPicture(it->second, seed);
+        }
+        ADD_FAILURE() << "no picture gives a block of " << length << " bytes";
+        return {};
+    }
+
+private:
+    std::map<int, int>& TableFor(unsigned seed)
+    {
+        auto [it, added] = mTables.try_emplace(seed);
+        if (added)
+            for (int k = 0; k <= 600; ++k)
+                it->second.try_emplace(int(Block(PartlyRandomPicture(k, seed)).size()), k);
+        return it->second;
+    }
+    std::map<unsigned, std::map<int, int>> mTables;
+};
+
+BlockLengths& Lengths()
+{
+    static BlockLengths lengths;
+    return lengths;
+}
+
+// Records that fill the file from offset 24 up to exactly offset end.
+void FillTo(RecordVector& records, int end)
+{
+    int remaining = end - 24;
+    while (remaining > 0) {
+        const int size = remaining <= 600 ? remaining : remaining < 1000 ? remaining / 2 : 600;
+        records.Append(MakeRecord(records.Count() + 1, Lengths().WithBlockLength(size - 4)));
+        remaining -= size;
+    }
+}
+
+QByteArray Saved(const RecordVector& records, BlockList ids = {}, SaveReport* report = nullptr)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(SaveBase(buffer, records, ids, report));
+    return bytes;
+}
+
+} // namespace
+
+TEST(SaveBase, EmptyListWritesTheHeaderWithTheTidiedBlockList)
+{
+    RecordVector records;
+    BlockList ids = kStoredIDs;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveBase(buffer, records, ids));
+    const BlockList tidied = {1, 3, 5, 7, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ids, tidied);
+    EXPECT_EQ(bytes, Header(tidied));
+}
+
+TEST(SaveBase, SaveThenLoadGivesTheSameRecordsInOrder)
+{
+    RecordVector records;
+    records.Append(MakeRecord(0, kPictureA));
+    records.Append(MakeRecord(65535, kPictureB));
+    records.Append(MakeRecord(0, kPictureB));
+    records.Append(MakeRecord(42, PartlyRandomPicture(300, 9)));
+    SaveReport report;
+    const auto loaded = Load(Saved(records, kStoredIDs, &report));
+    ASSERT_TRUE(loaded->ok);
+    EXPECT_EQ(report.written, 4);
+    EXPECT_EQ(report.leftOut, 0);
+    ASSERT_EQ(loaded->records.Count(), records.Count());
+    for (int row = 0; row < records.Count(); ++row) {
+        EXPECT_EQ(loaded->records.Record(row).ID, records.Record(row).ID);
+        EXPECT_EQ(loaded->records.Record(row).PicData, records.Record(row).PicData);
+    }
+    EXPECT_EQ(loaded->blockIDs, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(loaded->report.stop, LoadStop::EndOfFile);
+}
+
+class SizeLimit : public testing::TestWithParam<int> {};
+
+// A record beginning at 65,000: with L = 536 it ends the file at 65,538; with
+// L = 537 it is left out, and so is the small record after it that would fit.
+TEST_P(SizeLimit, FirstRecordPastTheLimitEndsTheFile)
+{
+    const int lengthWord = GetParam();
+    RecordVector records;
+    FillTo(records, 65000);
+    const int fillers = records.Count();
+    records.Append(MakeRecord(500, Lengths().WithBlockLength(lengthWord - 2)));
+    PackedPicture white;
+    white.fill(0xFF);
+    records.Append(MakeRecord(501, white));
+
+    SaveReport report;
+    const QByteArray bytes = Saved(records, {}, &report);
+    const bool fits = lengthWord <= 536;
+    EXPECT_EQ(bytes.size(), fits ? 65538 : 65000);
+    EXPECT_EQ(report.written, fits ? fillers + 1 : fillers);
+    EXPECT_EQ(report.leftOut, fits ? 1 : 2);
+    EXPECT_EQ(report.firstLeftOut, fits ? fillers + 1 : fillers);
+    const auto loaded = Load(bytes);
+    EXPECT_TRUE(loaded->ok);
+    EXPECT_EQ(loaded->records.Count(), report.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(LengthWords, SizeLimit, testing::Values(536, 537));
+
+namespace {
+
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(qint64 failAt) : mFailAt(failAt) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override
+    {
+        if (mWritten + length > mFailAt) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        mWritten += length;
+        return length;
+    }
+
+private:
+    qint64 mFailAt;
+    qint64 mWritten = 0;
+};
+
+} // namespace
+
+TEST(SaveBase, WriteFailureIsReportedWithItsReason)
+{
+    RecordVector records;
+    records.Append(MakeRecord(1, kPictureA));
+    for (qint64 failAt : {0, 23, 24, 100}) {
+        FailingDevice device(failAt);
+        BlockList ids = kStoredIDs;
+        SaveReport report;
+        EXPECT_FALSE(SaveBase(device, records, ids, &report)) << failAt;
+        EXPECT_EQ(report.error, QStringLiteral("No space left on device"));
+        EXPECT_EQ(ids, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0})) << "tidying stands";
+    }
+}
+
+TEST(SaveBase, PathSaveReplacesTheFileAndBindsTheName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set1.bin"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(70000, 'x'));
+        old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    RecordVector records;
+    records.Append(MakeRecord(7, kPictureA));
+    BlockList ids = kStoredIDs;
+    QString fileName = QStringLiteral("before.bin");
+    ASSERT_TRUE(SaveBase(link, records, ids, fileName));
+    EXPECT_EQ(fileName, link);
+    EXPECT_EQ(FileBytes(path), Saved(records, kStoredIDs));
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(path) & ownerGroupOther,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(SaveBase, FailedPathSaveKeepsTheNameAndTheTidying)
+{
+    QTemporaryDir dir;
+    RecordVector records;
+    BlockList ids = kStoredIDs;
+    QString fileName = QStringLiteral("before.bin");
+    SaveReport report;
+    EXPECT_FALSE(SaveBase(dir.filePath(QStringLiteral("missing/x.bin")), records, ids, fileName,
+                          &report));
+    EXPECT_EQ(fileName, QStringLiteral("before.bin"));
+    EXPECT_FALSE(report.error.isEmpty());
+    EXPECT_EQ(ids, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(LoadBase, PathLoadBindsTheNameOnlyOnSuccess)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.bin"));
+    const QString bad = dir.filePath(QStringLiteral("bad.bin"));
+    for (const auto& [path, bytes] : {std::pair{good, TwoRecordBase()},
+                                      std::pair{bad, QByteArray("nonsense, not a base")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    RecordVector records;
+    BlockList ids{};
+    CapturedMessages messages;
+    QString fileName;
+    EXPECT_FALSE(LoadBase(bad, records, ids, fileName, messages));
+    EXPECT_TRUE(fileName.isEmpty());
+    EXPECT_FALSE(LoadBase(dir.filePath(QStringLiteral("missing.bin")), records, ids, fileName,
+                          messages));
+    EXPECT_EQ(messages.texts.size(), 1) << "a missing file gives no message";
+    EXPECT_TRUE(LoadBase(good, records, ids, fileName, messages));
+    EXPECT_EQ(fileName, good);
+    EXPECT_EQ(records.Count(), 2);
+}
