@@ -1,0 +1,84 @@
+// Arbitrary bytes as a picture file, through the path Change picture takes:
+// ReadPicture, then ImportPicture into a set-up record.
+//
+// What reaches ImportPicture must be fully defined, also when an image reader
+// leaves part of its image unwritten (Qt's readers are not instrumented, so a
+// memory sanitizer cannot see into them). Every input is therefore read twice:
+// once with every new heap block filled with 0x00 and once with 0xFF. A pixel
+// that no reader wrote shows the filling and makes the two results differ.
+#include "fuzzcheck.h"
+
+#include "picturefile.h"
+#include "qlrecord.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <sanitizer/allocator_interface.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// -1 while no run is going on: then allocations are left alone.
+int gHeapFill = -1;
+
+void FillNewBlock(const volatile void* block, std::size_t size)
+{
+    if (gHeapFill >= 0 && block)
+        std::memset(const_cast<void*>(block), gHeapFill, size);
+}
+
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+struct Outcome {
+    bool read = false;
+    QImage source; // the picture as ImportPicture left it: 24 bits a pixel
+    PackedPicture packed{};
+};
+
+Outcome ReadAndImport(const QByteArray& bytes, int heapFill)
+{
+    Outcome outcome;
+    gHeapFill = heapFill;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<TBitmap> picture = ReadPicture(buffer);
+    if (picture) {
+        TQLRecord record;
+        MakeBlankRecord(record);
+        ImportPicture(*picture, record);
+        CheckRecordDrawn(record);
+        outcome.read = true;
+        outcome.source = picture->Image();
+        outcome.packed = record.PicData;
+    }
+    gHeapFill = -1;
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler(IgnoreQtMessages);
+    __sanitizer_install_malloc_and_free_hooks(FillNewBlock, nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const Outcome zeros = ReadAndImport(bytes, 0x00);
+    const Outcome ones = ReadAndImport(bytes, 0xFF);
+    FUZZ_CHECK(zeros.read == ones.read);
+    if (!zeros.read)
+        return 0;
+    FUZZ_CHECK(zeros.source.size() == ones.source.size());
+    FUZZ_CHECK(zeros.source == ones.source);
+    FUZZ_CHECK(zeros.packed == ones.packed);
+    return 0;
+}
