@@ -3,7 +3,7 @@
 #include <QSaveFile>
 
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
-                         QString* error)
+                         QString* error, const std::function<bool(QSaveFile&)>& commit)
 {
     QSaveFile file(path);
     // Writing is over once the temporary is renamed; a half-written file is
@@ -19,7 +19,7 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
         return fail(file.errorString());
     if (!write(file))
         return fail(file.errorString());
-    if (!file.commit())
+    if (!(commit ? commit(file) : file.commit()))
         return fail(file.errorString());
     return true;
 }
