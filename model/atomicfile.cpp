@@ -19,6 +19,12 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
         return fail(file.errorString());
     if (!write(file))
         return fail(file.errorString());
+    // QSaveFile keeps small writes in a buffer until commit, and commit does
+    // not notice when flushing that buffer fails: it would rename a short file
+    // over the target (a full disk at the last moment). Flushing here first
+    // makes such a failure ours to see.
+    if (!file.flush())
+        return fail(file.errorString());
     if (!(commit ? commit(file) : file.commit()))
         return fail(file.errorString());
     return true;
