@@ -3,10 +3,26 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <limits>
+
+namespace {
+
+// Qt's bitmap reader reports the height of a picture stored from the top row
+// down as negative, as its header has it; the image it reads has that height
+// positive, and only an image of exactly the read size is reused.
+QSize ReadableSize(QSize declared)
+{
+    if (declared.height() < 0 && declared.height() > std::numeric_limits<int>::min())
+        declared.setHeight(-declared.height());
+    return declared;
+}
+
+} // namespace
+
 std::optional<TBitmap> ReadPicture(QIODevice& device)
 {
     QImageReader reader(&device);
-    const QSize size = reader.size();
+    const QSize size = ReadableSize(reader.size());
     const QImage::Format format = reader.imageFormat();
     QImage image;
     // Readers that write into an image of the right size and format reuse it;
