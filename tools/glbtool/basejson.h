@@ -1,0 +1,47 @@
+#pragma once
+
+#include "blocklist.h"
+#include "recordlist.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+// The JSON text of a base, which dump writes and pack reads:
+//
+//   {
+//     "ok": true,
+//     "message": null,
+//     "blockIDs": [1, 5, 0, 0, 0, 0, 0, 0, 0, 0],
+//     "records": [
+//       {
+//         "id": 7,
+//         "pixels": [
+//           "333...48 digits...",
+//           ... 50 rows, the top row first
+//         ]
+//       }
+//     ]
+//   }
+//
+// Each digit is a pixel's grey level: 0 black, 1 grey, 2 silver, 3 white.
+
+// One row of a packed picture as 48 digits.
+QString PixelRow(const PackedPicture& picture, int y);
+
+// The whole text, two-space indented, ending in a newline. message is written
+// as null when it is a null string.
+QByteArray BaseToJson(bool ok, const QString& message, const BlockList& blockIDs,
+                      const RecordList& records);
+
+// Reads the text back, ignoring "ok" and "message". A record takes its picture
+// from "pixels", or from "image" (a picture file, a relative path taken from
+// imageFolder, turned into the record's picture as Change picture does), or is
+// blank as Add record makes it when it has neither. A missing "id" is 0, a
+// missing or short "blockIDs" is filled up with zeros.
+//
+// Everything is checked before anything is added: on false, records is
+// untouched and error names the record and field at fault (records and rows
+// count from 0, as the JSON arrays do).
+[[nodiscard]] bool BaseFromJson(const QByteArray& text, const QDir& imageFolder,
+                                RecordList& records, BlockList& blockIDs, QString& error);

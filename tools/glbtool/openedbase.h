@@ -1,0 +1,41 @@
+#pragma once
+
+#include "basefile.h"
+#include "blocklist.h"
+#include "recordlist.h"
+
+#include <QString>
+
+enum class BaseKind {
+    Compressed, // read as Open... reads it
+    Old,        // read as Import old base... reads it
+};
+
+// A base as the window's Open... or Import old base... leaves it.
+struct OpenedBase {
+    bool ok = false;  // the reader's result
+    QString message;  // the format message the reader showed, null when none
+    RecordVector records;
+    BlockList blockIDs{};
+    LoadReport report; // where the compressed reader's loop ended
+};
+
+// Reads path into base, which must be new (no records, block list zeros), the
+// way the file commands do: when the reader returns false, base is made new
+// again, so that a half-read base never stays.
+void OpenBase(const QString& path, BaseKind kind, OpenedBase& base);
+
+// OpenBase, saying on standard error why the file was not read when the
+// reader returns false.
+[[nodiscard]] bool OpenBaseOrSayWhy(const QString& path, BaseKind kind, OpenedBase& base);
+
+// Why a reader returned false: its message, or what can be told of the file
+// when it showed none.
+QString WhyNotRead(const QString& path, BaseKind kind, const OpenedBase& base);
+
+// Why the compressed reader's loop ended where it did, for a load that did
+// not end exactly at the end of the file.
+QString WhyStoppedEarly(const QString& path, const LoadReport& report);
+
+// "a compressed base" or "an old base".
+QString KindName(BaseKind kind);
