@@ -161,9 +161,8 @@ std::vector<HugeCase> HugeCases()
         {"Png", PngHeader(100000, 100000)},
         {"Ppm", QByteArray("P6\n100000 100000\n255\n") + scrap},
         // A GIF cannot declare more than 65,535 a side.
-        {"Gif", QByteArray("GIF89a\xFF\xFF\xFF\xFF\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
-                           "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B",
-                           38)},
+        {"Gif", Literal("GIF89a\xFF\xFF\xFF\xFF\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
+                           "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B")},
     };
 }
 

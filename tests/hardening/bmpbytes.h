@@ -7,7 +7,16 @@
 #include <QList>
 #include <QRgb>
 
+#include <cstddef>
 #include <cstdint>
+
+// The bytes of a string literal without its closing zero, counted by the
+// compiler, for hand-written files with zeros inside.
+template <std::size_t N>
+QByteArray Literal(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
 
 struct BmpLayout {
     std::int32_t width = 0;
