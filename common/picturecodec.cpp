@@ -2,10 +2,25 @@
 
 #include "greyweights.h"
 
+#include <cstring>
+
 namespace {
 
 // Palette entries of the four grey levels.
 constexpr std::array<uchar, 4> kLevelPaletteIndex = {0, 7, 8, 15};
+
+// The palette indices of the four pixels a packed byte holds, leftmost first,
+// for every byte value: one look-up a byte instead of shifts a pixel.
+using FourIndices = std::array<uchar, 4>;
+constexpr std::array<FourIndices, 256> MakeUnpackTable()
+{
+    std::array<FourIndices, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int n = 0; n < 4; ++n)
+            table[byte][n] = kLevelPaletteIndex[(byte >> (6 - 2 * n)) & 3];
+    return table;
+}
+constexpr std::array<FourIndices, 256> kUnpackTable = MakeUnpackTable();
 
 int LevelOfRed(int red)
 {
@@ -33,16 +48,19 @@ void UnpackPicture(const PackedPicture& packed, TBitmap& bitmap)
 {
     // Writing palette indices directly gives the same pixels as writing the
     // level colours and reducing to the palette afterwards, without the search.
-    bitmap.SetPixelFormat(TPixelFormat::pf4bit);
-    bitmap.SetHeight(kPictureHeight);
-    bitmap.SetWidth(kPictureWidth);
+    // Every pixel is written below, so the bitmap is neither cleared nor
+    // converted first.
+    bitmap.SetIndexedSizeForOverwrite(kPictureWidth, kPictureHeight);
+    // The rows lie one behind the other; asking for each row on its own would
+    // make the image check its sharing fifty times.
+    uchar* const firstRow = bitmap.IndexRow(0);
+    const qsizetype stride = bitmap.Image().bytesPerLine();
+    constexpr int bytesPerRow = kPictureWidth / 4;
     for (int y = 0; y < kPictureHeight; ++y) {
-        uchar* row = bitmap.IndexRow(y);
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int p = kPictureWidth * y + x;
-            const int level = (packed[p / 4] >> (6 - 2 * (p % 4))) & 3;
-            row[x] = kLevelPaletteIndex[level];
-        }
+        uchar* row = firstRow + stride * y;
+        const std::uint8_t* source = packed.data() + bytesPerRow * y;
+        for (int k = 0; k < bytesPerRow; ++k)
+            std::memcpy(row + 4 * k, kUnpackTable[source[k]].data(), 4);
     }
 }
 

@@ -5,11 +5,18 @@
 
 namespace {
 
+// A pf4bit image whose pixels are not yet set.
+QImage IndexedImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable(SixteenColourPalette());
+    return image;
+}
+
 QImage BlankImage(int width, int height, TPixelFormat format)
 {
     if (format == TPixelFormat::pf4bit) {
-        QImage image(width, height, QImage::Format_Indexed8);
-        image.setColorTable(SixteenColourPalette());
+        QImage image = IndexedImage(width, height);
         image.fill(0);
         return image;
     }
@@ -164,6 +171,19 @@ void TBitmap::StretchDraw(const QRect& rect, const TBitmap& source)
             SetPixel(rect.left() + tx, rect.top() + ty, source.Pixel(sx, sy));
         }
     }
+}
+
+void TBitmap::SetIndexedSizeForOverwrite(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const bool wasPalette = mFormat == TPixelFormat::pf4bit;
+    mFormat = TPixelFormat::pf4bit;
+    if (wasPalette && width == mWidth && height == mHeight)
+        return;
+    mWidth = width;
+    mHeight = height;
+    mImage = width > 0 && height > 0 ? IndexedImage(width, height) : QImage();
 }
 
 uchar* TBitmap::IndexRow(int y)

@@ -57,6 +57,11 @@ public:
     // Palette indices of a pf4bit bitmap, for code that writes whole rows.
     uchar* IndexRow(int y);
 
+    // Makes the bitmap a width x height pf4bit bitmap for a caller that is
+    // about to write every pixel through IndexRow: what the pixels held before
+    // is neither converted, kept nor cleared, which saves a pass over them.
+    void SetIndexedSizeForOverwrite(int width, int height);
+
 private:
     void Resize(int width, int height);
 

@@ -1,0 +1,144 @@
+#include "benchinputs.h"
+
+#include "basefile.h"
+#include "pictureblock.h"
+
+#include <QFile>
+
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+void Require(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// Each pixel repeats its left neighbour except with probability change, when
+// it takes a random level: change 0 is flat, change 1 is noise.
+PackedPicture RandomWalkPicture(std::mt19937& random, double change)
+{
+    std::bernoulli_distribution changes(change);
+    std::uniform_int_distribution<int> level(0, 3);
+    PackedPicture picture{};
+    int current = level(random);
+    for (int p = 0; p < kPictureWidth * kPictureHeight; ++p) {
+        if (changes(random))
+            current = level(random);
+        picture[p / 4] |= std::uint8_t(current << (6 - 2 * (p % 4)));
+    }
+    return picture;
+}
+
+void PutU16(QByteArray& out, int value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+void PutU32(QByteArray& out, quint32 value)
+{
+    PutU16(out, int(value & 0xFFFF));
+    PutU16(out, int(value >> 16));
+}
+
+void SaveRecords(const QString& path, const RecordVector& records, int expected)
+{
+    BlockList blockIDs = {7, 3, 0, 12, 0, 0, 0, 0, 0, 0};
+    QString fileName;
+    SaveReport report;
+    Require(SaveBase(path, records, blockIDs, fileName, &report), "saving an input base failed");
+    Require(report.written == expected, "an input base did not hold the records it should");
+}
+
+} // namespace
+
+std::vector<PackedPicture> VariedPictures(int count)
+{
+    std::mt19937 random(20240601);
+    std::vector<PackedPicture> pictures;
+    pictures.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const double change = (i % 10) / 9.0; // 0, 0.11, ..., 1, then again
+        pictures.push_back(RandomWalkPicture(random, change * change));
+    }
+    return pictures;
+}
+
+void AddRecords(const std::vector<PackedPicture>& pictures, RecordList& records)
+{
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        auto record = std::make_unique<TQLRecord>();
+        record->ID = std::uint16_t(i + 1);
+        record->PicData = pictures[i];
+        UnpackPicture(record->PicData, *record);
+        records.Append(std::move(record));
+    }
+}
+
+std::vector<PackedPicture> PicturesThatFit(const std::vector<PackedPicture>& pictures)
+{
+    std::vector<PackedPicture> fit;
+    qint64 end = 24;
+    for (const PackedPicture& picture : pictures) {
+        PictureBlock block;
+        const int length = CompressPicture(picture, block);
+        Require(length > 0, "a picture did not compress");
+        if (end + length + 2 > kBaseSizeLimit)
+            break;
+        end += 2 + length + 2;
+        fit.push_back(picture);
+    }
+    return fit;
+}
+
+void WriteUniformBase(const QString& path, int count)
+{
+    PackedPicture flat;
+    flat.fill(0xFF);
+    WriteBase(path, std::vector<PackedPicture>(std::size_t(count), flat));
+}
+
+void WriteBase(const QString& path, const std::vector<PackedPicture>& pictures)
+{
+    RecordVector records;
+    AddRecords(pictures, records);
+    SaveRecords(path, records, int(pictures.size()));
+}
+
+void WriteBmp24(const QString& path, int width, int height)
+{
+    const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
+    const qint64 pixelBytes = rowBytes * height;
+    QByteArray header;
+    header.append("BM");
+    PutU32(header, quint32(54 + pixelBytes));
+    PutU32(header, 0);
+    PutU32(header, 54); // pixels start behind the two headers
+    PutU32(header, 40);
+    PutU32(header, quint32(width));
+    PutU32(header, quint32(height)); // positive: rows from the bottom
+    PutU16(header, 1);
+    PutU16(header, 24);
+    PutU32(header, 0); // no compression
+    PutU32(header, quint32(pixelBytes));
+    PutU32(header, 2835);
+    PutU32(header, 2835);
+    PutU32(header, 0);
+    PutU32(header, 0);
+
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly), "cannot create the BMP input");
+    Require(file.write(header) == header.size(), "cannot write the BMP input");
+    QByteArray row(rowBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = char((x + y) & 0xFF);         // blue
+            row[3 * x + 1] = char((x * 7 / 16) & 0xFF); // green
+            row[3 * x + 2] = char((y * 5 / 16) & 0xFF); // red
+        }
+        Require(file.write(row) == row.size(), "cannot write the BMP input");
+    }
+}
