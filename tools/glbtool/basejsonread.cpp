@@ -136,8 +136,8 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
 }
 
 // The record's picture from an outside picture file, as Change picture makes it.
-bool ReadImage(const QJsonValue& value, const QDir& folder, TQLRecord& record,
-               const QString& where, QString& error)
+bool ReadImage(const QJsonValue& value, const QDir& folder, TQLRecord& record, const QString& where,
+               QString& error)
 {
     const QString field = where + QStringLiteral(", field \"image\"");
     if (!value.isString() || value.toString().isEmpty()) {

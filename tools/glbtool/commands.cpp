@@ -149,7 +149,8 @@ int RunInfo(const Invocation& call)
                   .arg(path, KindName(call.kind), Grouped(QFileInfo(path).size())));
     PrintLine(QStringLiteral("Records: %1").arg(base.records.Count()));
     PrintLine(QStringLiteral("Block list: %1").arg(BlockListLine(base.blockIDs)));
-    PrintLine(QStringLiteral("Bytes used: %1 of %2").arg(Grouped(room.used), Grouped(kBaseSizeLimit)));
+    PrintLine(
+        QStringLiteral("Bytes used: %1 of %2").arg(Grouped(room.used), Grouped(kBaseSizeLimit)));
     if (room.report.leftOut > 0)
         PrintLine(QStringLiteral("A save leaves out %1 record(s), from record %2 on")
                       .arg(room.report.leftOut)

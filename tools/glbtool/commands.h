@@ -7,9 +7,9 @@
 // What the command line gave a command, checked for its shape already: the
 // right number of arguments, and a scale in range.
 struct Invocation {
-    QStringList args;                      // the file arguments, in order
-    BaseKind kind = BaseKind::Compressed;  // --old
-    int scale = 1;                         // --scale
+    QStringList args;                     // the file arguments, in order
+    BaseKind kind = BaseKind::Compressed; // --old
+    int scale = 1;                        // --scale
 };
 
 inline constexpr int kMaxScale = 64;

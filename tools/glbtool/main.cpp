@@ -22,14 +22,14 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "[--old] BASE",
-     "JSON of what Open... (or Import old base... with --old) reads", 1, true, false, RunDump},
-    {"pack", "JSON OUT", "writes OUT as Save As... would (JSON - reads standard input)", 2,
-     false, false, RunPack},
-    {"info", "[--old] BASE", "short summary: records, block list, bytes used of 65,536", 1,
-     true, false, RunInfo},
-    {"check", "[--old] BASE", "exit 0 only if the whole file was read as a base", 1, true,
-     false, RunCheck},
+    {"dump", "[--old] BASE", "JSON of what Open... (or Import old base... with --old) reads", 1,
+     true, false, RunDump},
+    {"pack", "JSON OUT", "writes OUT as Save As... would (JSON - reads standard input)", 2, false,
+     false, RunPack},
+    {"info", "[--old] BASE", "short summary: records, block list, bytes used of 65,536", 1, true,
+     false, RunInfo},
+    {"check", "[--old] BASE", "exit 0 only if the whole file was read as a base", 1, true, false,
+     RunCheck},
     {"export", "[--old] BASE DIR [--scale N]",
      "one PNG a record, NNN_IDDDDD.png (row, ID), N times enlarged (default 1)", 2, true, true,
      RunExport},

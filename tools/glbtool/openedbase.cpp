@@ -76,5 +76,6 @@ QString WhyStoppedEarly(const QString& path, const LoadReport& report)
 
 QString KindName(BaseKind kind)
 {
-    return kind == BaseKind::Old ? QStringLiteral("an old base") : QStringLiteral("a compressed base");
+    return kind == BaseKind::Old ? QStringLiteral("an old base")
+                                 : QStringLiteral("a compressed base");
 }

@@ -13,8 +13,8 @@ enum class BaseKind {
 
 // A base as the window's Open... or Import old base... leaves it.
 struct OpenedBase {
-    bool ok = false;  // the reader's result
-    QString message;  // the format message the reader showed, null when none
+    bool ok = false; // the reader's result
+    QString message; // the format message the reader showed, null when none
     RecordVector records;
     BlockList blockIDs{};
     LoadReport report; // where the compressed reader's loop ended
