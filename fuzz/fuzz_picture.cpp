@@ -31,6 +31,9 @@ void FillNewBlock(const volatile void* block, std::size_t size)
         std::memset(const_cast<void*>(block), gHeapFill, size);
 }
 
+// The run-time installs hooks only in pairs.
+void IgnoreFree(const volatile void*) {}
+
 void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 struct Outcome {
@@ -65,7 +68,8 @@ Outcome ReadAndImport(const QByteArray& bytes, int heapFill)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(IgnoreQtMessages);
-    __sanitizer_install_malloc_and_free_hooks(FillNewBlock, nullptr);
+    if (!__sanitizer_install_malloc_and_free_hooks(FillNewBlock, IgnoreFree))
+        FuzzFail("the heap filling hook could not be installed", __FILE__, __LINE__);
     return 0;
 }
 

@@ -187,6 +187,7 @@ TEST_P(HugePicture, IsRefusedQuicklyWithoutBeingAllocated)
     const qint64 growth = PeakGrowthDuring([&] {
         const std::optional<std::size_t> largest =
             LargestAllocationDuring([&] { read = ReadPicture(buffer).has_value(); });
+        EXPECT_EQ(largest.has_value(), kAllocationsVisible);
         if (largest)
             EXPECT_LT(*largest, std::size_t(16) << 20) << "largest allocation";
     });

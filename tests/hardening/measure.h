@@ -17,8 +17,11 @@
 #endif
 
 #ifdef GLB_HAS_ASAN
+inline constexpr bool kAllocationsVisible = true;
 extern "C" int __sanitizer_install_malloc_and_free_hooks(
     void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
+#else
+inline constexpr bool kAllocationsVisible = false;
 #endif
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
@@ -56,6 +59,8 @@ inline void Record(const volatile void*, std::size_t size)
     if (gRecording && size > gLargest)
         gLargest = size;
 }
+// The run-time installs hooks only in pairs.
+inline void IgnoreFree(const volatile void*) {}
 } // namespace measure_detail
 #endif
 
@@ -66,7 +71,8 @@ inline std::optional<std::size_t> LargestAllocationDuring(const std::function<vo
 {
 #ifdef GLB_HAS_ASAN
     static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(measure_detail::Record, nullptr) != 0;
+        __sanitizer_install_malloc_and_free_hooks(measure_detail::Record,
+                                                  measure_detail::IgnoreFree) != 0;
     if (installed) {
         measure_detail::gLargest = 0;
         measure_detail::gRecording = true;
