@@ -44,8 +44,6 @@ for target in "${targets[@]}"; do
     fi
 done
 
-if [ ${#failed[@]} -gt 0 ]; then
-    echo "fuzz targets with findings: ${failed[*]}"
-    exit 1
-fi
-echo "fuzz targets clean: ${targets[*]}"
+[ ${#failed[@]} -eq 0 ] || echo "fuzz targets with findings: ${failed[*]}"
+echo "fuzz: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]

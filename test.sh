@@ -8,3 +8,17 @@ glb_install_packages
 glb_build build
 cd "$GLB_ROOT/build"
 ctest --output-on-failure --parallel "$(nproc)"
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# leaks checked when each test program ends. The valgrind-labelled tests are
+# left out here: valgrind cannot run a program built with AddressSanitizer
+# (they ran in build/ above).
+glb_build build-asan -DGLB_SANITIZE=ON
+cd "$GLB_ROOT/build-asan"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+    LSAN_OPTIONS="suppressions=$GLB_ROOT/tests/hardening/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure --parallel "$(nproc)" -LE valgrind
+
+# A short run of every fuzz target from its seeds.
+"$GLB_ROOT/fuzz.sh" 30

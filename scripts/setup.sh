@@ -12,6 +12,7 @@ GLB_PACKAGES=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
+    valgrind
 )
 
 glb_install_packages() {
