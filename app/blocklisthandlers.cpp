@@ -1,0 +1,87 @@
+// The block list: the ten entries of BlockIDs, cleared with Delete and edited
+// in place with EdBlockID.
+#include "tform1.h"
+
+#include "flyingedit.h"
+#include "ownerdrawlist.h"
+#include "rowdelegate.h"
+
+namespace {
+
+constexpr int kNumberLeft = 5;
+constexpr int kEntryLeft = 25;
+constexpr int kEditorLeft = 24;
+
+bool ValidRow(int row) {
+    return row >= 0 && row < kBlockListSize;
+}
+
+} // namespace
+
+void TForm1::LBBlockListClick() {
+    const int row = LBBlockList->ItemIndex();
+    if (ValidRow(row))
+        EdBlockID->setText(QString::number(BlockIDs[row]));
+}
+
+void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect) {
+    canvas.FillRect(rect);
+    if (!ValidRow(index))
+        return;
+    canvas.TextOut(rect.left() + kNumberLeft, rect.top(), QString::asprintf("%2.2d", index + 1));
+    canvas.TextOut(rect.left() + kEntryLeft, rect.top(),
+                   QString::asprintf("%3.3d", int(BlockIDs[index])));
+}
+
+void TForm1::LBBlockListDblClick() {
+    const int row = LBBlockList->ItemIndex();
+    if (ValidRow(row))
+        ShowFlyingEdit(LBBlockList, EdBlockID, QString::number(BlockIDs[row]), true, kEditorLeft,
+                       0);
+}
+
+void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (key != Qt::Key_Delete ||
+        (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    const int row = LBBlockList->ItemIndex();
+    if (!ValidRow(row))
+        return;
+    BlockIDs[row] = 0;
+    LBBlockList->viewport()->repaint();
+}
+
+void TForm1::LBBlockListKeyPress(QChar& key) {
+    const QChar typed = key;
+    // Every character is the list's: typing never searches its rows.
+    key = QChar();
+    if (typed == u'\r')
+        LBBlockListDblClick();
+    else if (typed >= u'0' && typed <= u'9')
+        ShowFlyingEdit(LBBlockList, EdBlockID, QString(typed), false, kEditorLeft, 0);
+}
+
+void TForm1::EdBlockIDKeyPress(QChar& key) {
+    if (key == u'\r') {
+        key = QChar();
+        LBBlockList->setFocus();
+    } else if (key == u'\x1b') {
+        key = QChar();
+        // Emptied first: the exit step runs during the focus move.
+        EdBlockID->clear();
+        LBBlockList->setFocus();
+    }
+}
+
+void TForm1::EdBlockIDExit() {
+    const QString text = EdBlockID->text();
+    const int row = LBBlockList->ItemIndex();
+    if (!text.isEmpty() && ValidRow(row)) {
+        bool converted = false;
+        const int value = text.toInt(&converted, 10);
+        if (converted)
+            BlockIDs[row] = std::uint16_t(value);
+    }
+    EdBlockID->hide();
+    LBBlockList->viewport()->repaint();
+}

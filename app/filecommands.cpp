@@ -1,0 +1,102 @@
+// The file commands of the main window: what happens before and after the
+// readers and the writer of the model, and the window title.
+#include "tform1.h"
+
+#include "basefile.h"
+#include "filedialog.h"
+#include "messageboxes.h"
+#include "oldbase.h"
+#include "ownerdrawlist.h"
+#include "previewbox.h"
+#include "recordlistmodel.h"
+
+void TForm1::New1Click() {
+    CloseEditorsWithoutStoring();
+    FileName.clear();
+    ClearBase();
+    UpdateTitle();
+    LBBlockList->SetItemIndex(0);
+    LBBlockListClick();
+}
+
+void TForm1::ClearBase() {
+    BlockIDs.fill(0);
+    LBBlockList->viewport()->repaint();
+    // Every record goes with its row.
+    mRecords->Clear();
+    PaintBox1->Clear();
+    LBQuillon->SetItemIndex(-1);
+}
+
+void TForm1::Open1Click() {
+    if (!OpenDialog1->Execute())
+        return;
+    // The open base is discarded before the file is read, whatever it holds.
+    New1Click();
+    if (LoadBase(OpenDialog1->FileName())) {
+        LBBlockList->viewport()->repaint();
+        UpdateTitle();
+    } else {
+        // Nothing of a base the reader refused stays.
+        New1Click();
+    }
+}
+
+void TForm1::Importoldbase1Click() {
+    if (!OpenDialog1->Execute())
+        return;
+    New1Click();
+    // An imported base is bound to no file: the next Save asks for a name.
+    if (ImportOldBase(OpenDialog1->FileName()))
+        LBBlockList->viewport()->repaint();
+    else
+        New1Click();
+}
+
+void TForm1::Save1Click() {
+    CommitEditors();
+    if (FileName.isEmpty()) {
+        SaveAs1Click();
+        return;
+    }
+    // Success or failure leaves the title alone; a failure has said so.
+    (void)SaveBase(FileName);
+}
+
+void TForm1::SaveAs1Click() {
+    CommitEditors();
+    if (!SaveDialog1->Execute())
+        return;
+    if (SaveBase(SaveDialog1->FileName()))
+        UpdateTitle();
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::About1Click() {
+    ShowAbout(this);
+}
+
+bool TForm1::LoadBase(const QString& path) {
+    WindowMessageSink messages(this);
+    return ::LoadBase(path, *mRecords, BlockIDs, FileName, messages);
+}
+
+bool TForm1::ImportOldBase(const QString& path) {
+    WindowMessageSink messages(this);
+    return ::ImportOldBase(path, *mRecords, BlockIDs, messages);
+}
+
+bool TForm1::SaveBase(const QString& path) {
+    SaveReport report;
+    const bool saved = ::SaveBase(path, *mRecords, BlockIDs, FileName, &report);
+    // The writer tidied the block list, whatever came of the write.
+    LBBlockList->viewport()->repaint();
+    if (!saved)
+        ShowSaveFailure(this, path, report.error);
+    else if (report.leftOut > 0)
+        ShowRecordsLeftOut(this, report.leftOut, report.firstLeftOut);
+    return saved;
+}

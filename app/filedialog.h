@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFileDialog>
+
+class QLabel;
+
+// One persistent file dialog: Qt's own dialog (never the desktop's, so that it
+// behaves the same everywhere), with its filters and default extension. It
+// sets no title, folder or starting name of its own; it remembers the last
+// file chosen in it and shows it as the starting name next time, and keeps
+// the filter last chosen. A name typed without an extension gets the default
+// one; a typed name of a file that does not exist is accepted, and the save
+// dialog replaces an existing file without asking.
+class FileDialog : public QFileDialog {
+    Q_OBJECT
+  public:
+    FileDialog(QWidget* parent, AcceptMode mode, const QString& defaultExt,
+               const QStringList& filters);
+
+    // Shows the dialog; true when the user chose a file, which FileName()
+    // then gives.
+    [[nodiscard]] bool Execute();
+    const QString& FileName() const { return mFileName; }
+
+    // A pane beside the files that shows the picture under the cursor and its
+    // size.
+    void AddPicturePreview();
+
+  private:
+    void ShowPreview(const QString& path);
+
+    QString mFileName;
+    QLabel* mPreview = nullptr;
+    QLabel* mPreviewSize = nullptr;
+};

@@ -1,0 +1,237 @@
+// The form description of TForm1: every control with its place and size in
+// pixels, its captions, hint and shortcut, and the handlers bound to its
+// events.
+#include "tform1.h"
+
+#include "filedialog.h"
+#include "flyingedit.h"
+#include "ownerdrawlist.h"
+#include "previewbox.h"
+#include "recordlistmodel.h"
+#include "rowdelegate.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStringListModel>
+
+namespace {
+
+constexpr int kClientWidth = 490;
+constexpr int kClientHeight = 371;
+constexpr int kStatusBarHeight = 19;
+constexpr int kRecordRowHeight = 60;
+constexpr int kBlockRowHeight = 14;
+
+const QStringList kBaseFilters = {QStringLiteral("BIN files (*.bin)"),
+                                  QStringLiteral("All files (*.*)")};
+const QStringList kPictureFilters = {QStringLiteral("Bitmaps (*.bmp)"),
+                                     QStringLiteral("All files (*.*)")};
+
+// Tahoma 8 point (11 pixels) where the system has it, a close sans-serif
+// otherwise. Pixels, not points, so that nothing scales with the screen.
+QFont FormFont() {
+    const QString tahoma = QStringLiteral("Tahoma");
+    QFont font(QFontDatabase::hasFamily(tahoma) ? tahoma : QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return Place(button, name, geometry.left(), geometry.top(), geometry.width(),
+                 geometry.height());
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* Separator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+} // namespace
+
+void TForm1::CreateComponents() {
+    setObjectName(QStringLiteral("Form1"));
+    // System menu and minimise, no maximise; the size is fixed below.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(FormFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    setCentralWidget(client);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    setStatusBar(StatusBar1);
+
+    CreateMenu();
+    CreateRecordGroup();
+    CreateBlockGroup();
+    CreateDialogs();
+    XPManifest1 = new QObject(this);
+    XPManifest1->setObjectName(QStringLiteral("XPManifest1"));
+
+    setTabOrder(EdFlying, LBQuillon);
+    setTabOrder(LBQuillon, BtnChangePicture);
+    setTabOrder(BtnChangePicture, BtnAddRecord);
+    setTabOrder(BtnAddRecord, BtnDeleteRecord);
+    setTabOrder(BtnDeleteRecord, EdBlockID);
+    setTabOrder(EdBlockID, LBBlockList);
+    LBQuillon->setFocus();
+
+    // The window takes the size of its client area, menu and status bar,
+    // cannot be resized, and starts centred on the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    New1 = MenuItem(File1, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1 =
+        MenuItem(File1, "Open1", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    N1 = Separator(File1, "N1");
+    Save1 = MenuItem(File1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1 = MenuItem(File1, "SaveAs1", QStringLiteral("Save &As..."),
+                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    N3 = Separator(File1, "N3");
+    Importoldbase1 = MenuItem(File1, "Importoldbase1", QStringLiteral("&Import old base..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_I));
+    N2 = Separator(File1, "N2");
+    Exit1 = MenuItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
+
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    About1 = MenuItem(Help1, "About1", QStringLiteral("A&bout..."));
+}
+
+void TForm1::CreateRecordGroup() {
+    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Quillon "), centralWidget()), "GroupBox1", 8,
+                      9, 350, 333);
+
+    mRecords = new RecordListModel(this);
+    LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
+    LBQuillon->setModel(mRecords);
+    LBQuillon->setItemDelegate(new OwnerDrawDelegate(
+        kRecordRowHeight,
+        [this](RowCanvas& canvas, int index, const QRect& rect) {
+            LBQuillonDrawItem(canvas, index, rect);
+        },
+        LBQuillon));
+    LBQuillon->setToolTip(
+        QStringLiteral("[Ins] - add; [Del] - remove; [0]..[9] or [Enter] - edit ID"));
+
+    // A lowered frame one pixel wide round the preview.
+    Bevel1 = Place(new QFrame(GroupBox1), "Bevel1", 192, 18, 146, 152);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setLineWidth(1);
+    PaintBox1 = Place(new PreviewBox(GroupBox1), "PaintBox1", 193, 19, 144, 150);
+
+    BtnChangePicture = Button(GroupBox1, "BtnChangePicture", QStringLiteral("Change picture"),
+                              {191, 180, 148, 23});
+    BtnAddRecord =
+        Button(GroupBox1, "BtnAddRecord", QStringLiteral("Add record"), {192, 277, 147, 23});
+    BtnDeleteRecord =
+        Button(GroupBox1, "BtnDeleteRecord", QStringLiteral("Delete record"), {192, 303, 147, 23});
+
+    EdFlying = Place(new FlyingEdit(GroupBox1), "EdFlying", 87, 127, 79, 19);
+    EdFlying->raise();
+}
+
+void TForm1::CreateBlockGroup() {
+    GroupBox2 = Place(new QGroupBox(QStringLiteral(" BlockList "), centralWidget()), "GroupBox2",
+                      366, 9, 119, 333);
+
+    LBBlockList = Place(new OwnerDrawList(GroupBox2), "LBBlockList", 10, 20, 100, 301);
+    // Ten rows without text, drawn from BlockIDs.
+    LBBlockList->setModel(
+        new QStringListModel(QStringList(kBlockListSize, QString()), LBBlockList));
+    LBBlockList->setItemDelegate(new OwnerDrawDelegate(
+        kBlockRowHeight,
+        [this](RowCanvas& canvas, int index, const QRect& rect) {
+            LBBlockListDrawItem(canvas, index, rect);
+        },
+        LBBlockList));
+    LBBlockList->setToolTip(QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
+
+    EdBlockID = Place(new FlyingEdit(GroupBox2), "EdBlockID", 45, 101, 58, 19);
+    EdBlockID->raise();
+}
+
+void TForm1::CreateDialogs() {
+    OpenPictureDialog1 =
+        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), kPictureFilters);
+    OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
+    OpenPictureDialog1->AddPicturePreview();
+    OpenDialog1 =
+        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bin"), kBaseFilters);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    SaveDialog1 =
+        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("bin"), kBaseFilters);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+}
+
+void TForm1::BindEvents() {
+    connect(New1, &QAction::triggered, this, &TForm1::New1Click);
+    connect(Open1, &QAction::triggered, this, &TForm1::Open1Click);
+    connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
+    connect(SaveAs1, &QAction::triggered, this, &TForm1::SaveAs1Click);
+    connect(Importoldbase1, &QAction::triggered, this, &TForm1::Importoldbase1Click);
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+
+    LBQuillon->OnClick = [this] { LBQuillonClick(); };
+    LBQuillon->OnDblClick = [this] { LBQuillonDblClick(); };
+    LBQuillon->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
+        LBQuillonKeyDown(key, shift);
+    };
+    LBQuillon->OnKeyPress = [this](QChar& key) { LBQuillonKeyPress(key); };
+    connect(BtnAddRecord, &QPushButton::clicked, this, &TForm1::BtnAddRecordClick);
+    connect(BtnDeleteRecord, &QPushButton::clicked, this, &TForm1::BtnDeleteRecordClick);
+    connect(BtnChangePicture, &QPushButton::clicked, this, &TForm1::BtnChangePictureClick);
+    EdFlying->OnKeyPress = [this](QChar& key) { EdFlyingKeyPress(key); };
+    EdFlying->OnExit = [this] { EdFlyingExit(); };
+
+    LBBlockList->OnClick = [this] { LBBlockListClick(); };
+    LBBlockList->OnDblClick = [this] { LBBlockListDblClick(); };
+    LBBlockList->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
+        LBBlockListKeyDown(key, shift);
+    };
+    LBBlockList->OnKeyPress = [this](QChar& key) { LBBlockListKeyPress(key); };
+    EdBlockID->OnKeyPress = [this](QChar& key) { EdBlockIDKeyPress(key); };
+    EdBlockID->OnExit = [this] { EdBlockIDExit(); };
+}

@@ -1,0 +1,5 @@
+#include "runglintbook.h"
+
+int main(int argc, char** argv) {
+    return RunGlintbook(argc, argv);
+}

@@ -1,0 +1,50 @@
+#include "messageboxes.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+namespace {
+
+const QString kFileCaption = QStringLiteral("GLB II");
+
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+} // namespace
+
+void WindowMessageSink::Show(const QString& text) {
+    ShowBox(mOwner, QMessageBox::Critical, kFileCaption, text);
+}
+
+void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason) {
+    QString text =
+        QStringLiteral("The base could not be saved to %1.").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    ShowBox(owner, QMessageBox::Critical, kFileCaption, text);
+}
+
+void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow) {
+    const QString count = leftOut == 1 ? QStringLiteral("1 record was")
+                                       : QStringLiteral("%1 records were").arg(leftOut);
+    ShowBox(owner, QMessageBox::Warning, kFileCaption,
+            QStringLiteral("%1 not saved: the file would have grown past 65,536 bytes.\n"
+                           "The first of them is in row %2 of the list.")
+                .arg(count)
+                .arg(firstRow + 1));
+}
+
+void ShowAbout(QWidget* owner) {
+    ShowBox(owner, QMessageBox::NoIcon, QStringLiteral("About"),
+            QStringLiteral("GlintbookII. Version 2.0.1\n"
+                           "Made by the Glintbook authors.\n"
+                           "\n"
+                           "Compression by the LZO real-time data compression library."));
+}
+
+void ShowStartupFailure() {
+    ShowBox(nullptr, QMessageBox::Critical, QStringLiteral("GLB New"),
+            QStringLiteral("Can not init LZO library"));
+}

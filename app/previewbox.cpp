@@ -1,0 +1,25 @@
+#include "previewbox.h"
+
+#include <QPainter>
+
+PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PreviewBox::StretchDraw(const QImage& picture) {
+    mShown = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    repaint();
+}
+
+void PreviewBox::Clear() {
+    mShown = QImage();
+    repaint();
+}
+
+void PreviewBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (mShown.isNull())
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+    else
+        painter.drawImage(QPoint(0, 0), mShown);
+}

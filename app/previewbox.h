@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The record preview: a picture stretched by whole pixels over the whole box
+// (three times for a 48 x 50 picture in the 144 x 150 box). The box keeps what
+// it was last told to show, a picture or the cleared state, and paints that
+// again whenever the window repaints.
+class PreviewBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreviewBox(QWidget* parent);
+
+    void StretchDraw(const QImage& picture);
+    // Fills the box with the window's background colour.
+    void Clear();
+
+    // What the box shows: the stretched picture, or a null image when it
+    // shows only the background.
+    const QImage& Shown() const { return mShown; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage mShown;
+};

@@ -1,0 +1,136 @@
+// The record list: rows drawn from their records, the preview, Add record,
+// Delete record, Change picture and the in-place ID editor EdFlying.
+#include "tform1.h"
+
+#include "filedialog.h"
+#include "flyingedit.h"
+#include "ownerdrawlist.h"
+#include "picturefile.h"
+#include "previewbox.h"
+#include "recordlistmodel.h"
+#include "rowdelegate.h"
+
+namespace {
+
+constexpr int kPictureOffset = 5;
+constexpr int kIDLeft = 65;
+constexpr int kIDTop = 24;
+
+bool IsDigit(QChar key) {
+    return key >= u'0' && key <= u'9';
+}
+
+bool HasShiftCtrlOrAlt(Qt::KeyboardModifiers shift) {
+    return shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
+
+void TForm1::LBQuillonClick() {
+    const int row = LBQuillon->ItemIndex();
+    if (row >= 0 && row < mRecords->Count())
+        PaintBox1->StretchDraw(mRecords->Record(row).Image());
+}
+
+void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect) {
+    canvas.FillRect(rect);
+    if (index < 0 || index >= mRecords->Count())
+        return;
+    const TQLRecord& record = mRecords->Record(index);
+    canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
+    canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop,
+                   QString::asprintf("%3.3d", int(record.ID)));
+}
+
+void TForm1::LBQuillonDblClick() {
+    const int row = LBQuillon->ItemIndex();
+    if (row < 0 || row >= mRecords->Count())
+        return;
+    ShowFlyingEdit(LBQuillon, EdFlying, QString::number(mRecords->Record(row).ID), true, kIDLeft,
+                   kIDTop);
+}
+
+void TForm1::LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (HasShiftCtrlOrAlt(shift))
+        return;
+    if (key == Qt::Key_Insert)
+        BtnAddRecordClick();
+    else if (key == Qt::Key_Delete)
+        BtnDeleteRecordClick();
+}
+
+void TForm1::LBQuillonKeyPress(QChar& key) {
+    if (key == u'\r') {
+        key = QChar();
+        LBQuillonDblClick();
+    } else if (IsDigit(key)) {
+        ShowFlyingEdit(LBQuillon, EdFlying, QString(key), false, kIDLeft, kIDTop);
+        key = QChar();
+    }
+}
+
+void TForm1::BtnAddRecordClick() {
+    // In front of the selected record, or at the end when none is selected.
+    int position = LBQuillon->ItemIndex();
+    if (position < 0 || position > mRecords->Count())
+        position = mRecords->Count();
+    auto record = std::make_unique<TQLRecord>();
+    MakeBlankRecord(*record);
+    mRecords->Insert(position, std::move(record));
+    LBQuillon->SetItemIndex(position);
+    LBQuillonClick();
+}
+
+void TForm1::BtnDeleteRecordClick() {
+    const int row = LBQuillon->ItemIndex();
+    if (row < 0 || row >= mRecords->Count())
+        return;
+    PaintBox1->Clear();
+    mRecords->Delete(row);
+    LBQuillon->SetItemIndex(row < mRecords->Count() ? row : row - 1);
+    LBQuillonClick();
+}
+
+void TForm1::BtnChangePictureClick() {
+    const int row = LBQuillon->ItemIndex();
+    if (row < 0 || row >= mRecords->Count())
+        return;
+    if (!OpenPictureDialog1->Execute())
+        return;
+    // A file that is no readable picture ends the command silently.
+    std::optional<TBitmap> picture = ReadPictureFile(OpenPictureDialog1->FileName());
+    if (!picture)
+        return;
+    TQLRecord& record = mRecords->Record(row);
+    ImportPicture(*picture, record);
+    mRecords->RecordChanged(row);
+    PaintBox1->StretchDraw(record.Image());
+}
+
+void TForm1::EdFlyingKeyPress(QChar& key) {
+    if (key == u'\r') {
+        key = QChar();
+        LBQuillon->setFocus();
+    } else if (key == u'\x1b') {
+        key = QChar();
+        // Emptied first: the exit step runs during the focus move.
+        EdFlying->clear();
+        LBQuillon->setFocus();
+    }
+}
+
+void TForm1::EdFlyingExit() {
+    const QString text = EdFlying->text();
+    const int row = LBQuillon->ItemIndex();
+    if (!text.isEmpty() && row >= 0 && row < mRecords->Count()) {
+        bool converted = false;
+        const int value = text.toInt(&converted, 10);
+        if (converted) {
+            // Reduced to the low 16 bits: a pasted -5 becomes 65531.
+            mRecords->Record(row).ID = std::uint16_t(value);
+            mRecords->RecordChanged(row);
+        }
+    }
+    LBQuillon->viewport()->repaint();
+    EdFlying->hide();
+}

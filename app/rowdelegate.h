@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QPainter;
+
+// What a row's draw handler draws on: the list's painter with the brush and
+// font colour the list chose for the row.
+class RowCanvas {
+  public:
+    RowCanvas(QPainter& painter, const QFont& font, QColor brush, QColor fontColor);
+
+    QColor BrushColor() const { return mBrush; }
+
+    void FillRect(const QRect& rect);
+    // image at its natural size, top-left corner at (x, y).
+    void Draw(int x, int y, const QImage& image);
+    // text with the top-left corner of its cell at (x, y), on the brush colour.
+    void TextOut(int x, int y, const QString& text);
+
+  private:
+    QPainter& mPainter;
+    QFont mFont;
+    QColor mBrush;
+    QColor mFontColor;
+};
+
+// Draws the rows of an owner-drawn list: prepares the canvas (the list's font,
+// the window colour, or the highlight colours for the selected row), hands the
+// row to the list's draw handler and then marks the focused row with a dotted
+// rectangle. Every row has the same fixed height.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+  public:
+    using DrawItem = std::function<void(RowCanvas& canvas, int index, const QRect& rect)>;
+
+    OwnerDrawDelegate(int rowHeight, DrawItem drawItem, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    int mRowHeight;
+    DrawItem mDrawItem;
+};

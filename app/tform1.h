@@ -1,0 +1,131 @@
+#pragma once
+
+#include "blocklist.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class FileDialog;
+class FlyingEdit;
+class OwnerDrawList;
+class PreviewBox;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class RecordListModel;
+class RowCanvas;
+
+// The block list of the base in memory, shown by LBBlockList.
+extern BlockList BlockIDs;
+
+// The editor's one window. The base in memory lives here: the rows of
+// LBQuillon with their records, BlockIDs, and FileName, the file the window
+// is bound to. The handlers carry the names of the controls and events that
+// raise them; the work behind them lives in the model and in the helpers of
+// this folder.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The components of the form, in their declared order. The widgets belong
+    // to the window.
+    QStatusBar* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* About1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    OwnerDrawList* LBQuillon = nullptr;
+    PreviewBox* PaintBox1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QPushButton* BtnAddRecord = nullptr;
+    QPushButton* BtnChangePicture = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    FlyingEdit* EdBlockID = nullptr;
+    QPushButton* BtnDeleteRecord = nullptr;
+    OwnerDrawList* LBBlockList = nullptr;
+    // The themed look: Qt draws every control in the platform's style, so
+    // this component only keeps its place in the form.
+    QObject* XPManifest1 = nullptr;
+    FileDialog* OpenPictureDialog1 = nullptr;
+    FileDialog* OpenDialog1 = nullptr;
+    FileDialog* SaveDialog1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* Importoldbase1 = nullptr;
+    FlyingEdit* EdFlying = nullptr;
+
+    // The rows of LBQuillon and their records.
+    RecordListModel& Records() const { return *mRecords; }
+    const QString& BoundFileName() const { return FileName; }
+
+    // Main window and file commands.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Importoldbase1Click();
+    void Exit1Click();
+    void About1Click();
+
+    // Record list.
+    void LBQuillonClick();
+    void LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect);
+    void LBQuillonDblClick();
+    void LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift);
+    void LBQuillonKeyPress(QChar& key);
+    void BtnAddRecordClick();
+    void BtnDeleteRecordClick();
+    void BtnChangePictureClick();
+    void EdFlyingKeyPress(QChar& key);
+    void EdFlyingExit();
+
+    // Block list.
+    void LBBlockListClick();
+    void LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect);
+    void LBBlockListDblClick();
+    void LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift);
+    void LBBlockListKeyPress(QChar& key);
+    void EdBlockIDKeyPress(QChar& key);
+    void EdBlockIDExit();
+
+  private:
+    // The form description: every control with its place, captions, hints
+    // and shortcuts; then the handlers bound to their events.
+    void CreateComponents();
+    void CreateMenu();
+    void CreateRecordGroup();
+    void CreateBlockGroup();
+    void CreateDialogs();
+    void BindEvents();
+    // The load step, once the form is built.
+    void Loaded();
+
+    [[nodiscard]] bool LoadBase(const QString& path);
+    [[nodiscard]] bool SaveBase(const QString& path);
+    [[nodiscard]] bool ImportOldBase(const QString& path);
+    void ClearBase();
+    void ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString& text, bool selectAll,
+                        int left, int top);
+
+    void UpdateTitle();
+    // An in-place editor open when a file command runs: Save commits it,
+    // New, Open... and Import old base... close it without storing.
+    void CommitEditors();
+    void CloseEditorsWithoutStoring();
+
+    RecordListModel* mRecords = nullptr;
+    QString FileName;
+};
