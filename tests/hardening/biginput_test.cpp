@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -57,10 +56,9 @@ TimedLoad LoadFromFile(const QByteArray& bytes)
     CapturedMessages messages;
     QString fileName;
     const qint64 before = StatusBytes("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = ThreadCpuNs();
     result.ok = LoadBase(path, records, ids, fileName, messages);
-    const qint64 elapsed = timer.nsecsElapsed();
+    const qint64 elapsed = ThreadCpuNs() - start;
     result.residentGrowth = StatusBytes("VmRSS") - before;
     result.count = records.Count();
     result.nsPerRecord = result.count ? double(elapsed) / result.count : 0;
@@ -76,29 +74,27 @@ TEST(BigInput, FourMebibytesOfTinyRecordsLoadsInLinearTimeAndBoundedMemory)
     ASSERT_GT(bigCount, 250000) << "tiny records are " << recordSize << " bytes";
     const int smallCount = bigCount / 20;
 
-    // The small base a few times, to take its best: its time is the short one
-    // and the one most easily disturbed.
-    double smallNs = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        const TimedLoad small = LoadFromFile(TinyRecordBase(smallCount));
-        ASSERT_TRUE(small.ok);
-        ASSERT_EQ(small.count, smallCount);
-        smallNs = std::min(smallNs, small.nsPerRecord);
-    }
+    // The small base is loaded once, not the best of several runs: a repeated
+    // load finds its pages already in place, which the big one mostly cannot.
+    const TimedLoad small = LoadFromFile(TinyRecordBase(smallCount));
+    ASSERT_TRUE(small.ok);
+    ASSERT_EQ(small.count, smallCount);
     const QByteArray bigBytes = TinyRecordBase(bigCount);
     ASSERT_LE(bigBytes.size(), 4 << 20);
     const TimedLoad big = LoadFromFile(bigBytes);
     ASSERT_TRUE(big.ok);
     ASSERT_EQ(big.count, bigCount);
 
-    // Twenty times the records may cost at most four times as much per record:
-    // generous against a loaded machine, far below a quadratic reader's cost.
-    EXPECT_LT(big.nsPerRecord, 4 * smallNs)
-        << "ns per record: " << big.nsPerRecord << " against " << smallNs;
+    // Twenty times the records may cost at most four times as much processor
+    // time per record: generous against cache effects, far below what a
+    // reader whose cost grows faster than the file would need.
+    EXPECT_LT(big.nsPerRecord, 4 * small.nsPerRecord)
+        << "ns per record: " << big.nsPerRecord << " against " << small.nsPerRecord;
     // A record holds its 600 bytes and a 48 x 50 bitmap of one byte a pixel.
     const qint64 perRecord = big.residentGrowth / bigCount;
     EXPECT_LT(perRecord, 16 * 1024) << "resident bytes per record";
     RecordProperty("ns_per_record", int(big.nsPerRecord));
+    RecordProperty("small_base_ns_per_record", int(small.nsPerRecord));
     RecordProperty("bytes_per_record", int(perRecord));
 }
 

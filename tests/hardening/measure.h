@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,15 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 #else
 inline constexpr bool kAllocationsVisible = false;
 #endif
+
+// Processor time this thread has used, page faults included, in nanoseconds:
+// unlike wall time it does not grow when other programs share the machine.
+inline qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
 inline qint64 StatusBytes(const char* field)
