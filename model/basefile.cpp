@@ -6,25 +6,82 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr std::array<char, 4> kMagic = {'Q', 'L', 'N', '\0'};
 constexpr qint64 kMinimumSize = 14;
 
-bool ReadExactly(QIODevice& file, char* data, qint64 count)
-{
-    return file.read(data, count) == count;
-}
+// Hands out a base file's bytes in order from one buffer that is filled a
+// large window at a time, so that a load costs one read call a window instead
+// of two a record. It never reads past the size the file had when the load
+// began.
+class ReadAhead {
+public:
+    ReadAhead(QIODevice& file, qint64 position, qint64 size)
+        : mFile(file), mPosition(position), mUnread(size - position),
+          mWindow(std::make_unique_for_overwrite<char[]>(kWindowSize))
+    {
+    }
 
-bool ReadBlockList(QIODevice& file, BlockList& blockIDs)
+    qint64 Position() const { return mPosition; }
+
+    // The next count bytes (count at most the window's size), valid until the
+    // next call; nullptr when the file gave fewer.
+    const char* Take(int count)
+    {
+        if (mEnd - mNext < count && !Refill(count))
+            return nullptr;
+        const char* bytes = mWindow.get() + mNext;
+        mNext += count;
+        mPosition += count;
+        return bytes;
+    }
+
+private:
+    static constexpr qint64 kWindowSize = 64 * 1024;
+    static_assert(kWindowSize >= kMaxLengthWord);
+
+    // Moves the bytes not yet taken to the front and reads behind them, as
+    // much as fits, until at least count bytes are there; false when the file
+    // gives out or fails first. A device may give fewer bytes a call than
+    // asked for.
+    bool Refill(int count)
+    {
+        const qint64 kept = mEnd - mNext;
+        std::memmove(mWindow.get(), mWindow.get() + mNext, std::size_t(kept));
+        mNext = 0;
+        mEnd = kept;
+        while (mEnd < count) {
+            const qint64 wanted = std::min(kWindowSize - mEnd, mUnread);
+            const qint64 got = wanted > 0 ? mFile.read(mWindow.get() + mEnd, wanted) : 0;
+            if (got <= 0)
+                return false;
+            mEnd += got;
+            mUnread -= got;
+        }
+        return true;
+    }
+
+    QIODevice& mFile;
+    qint64 mPosition; // file offset of the next byte Take hands out
+    qint64 mUnread;   // bytes of the file not yet in the window
+    std::unique_ptr<char[]> mWindow;
+    qint64 mNext = 0; // first byte of the window not yet taken
+    qint64 mEnd = 0;  // end of the bytes read into the window
+};
+
+bool ReadBlockList(ReadAhead& file, BlockList& blockIDs)
 {
-    std::array<char, 2 * kBlockListSize> bytes;
-    if (!ReadExactly(file, bytes.data(), bytes.size()))
+    const char* bytes = file.Take(2 * kBlockListSize);
+    if (!bytes)
         return false;
     for (int i = 0; i < kBlockListSize; ++i)
-        blockIDs[i] = ReadU16(bytes.data() + 2 * i);
+        blockIDs[i] = ReadU16(bytes + 2 * i);
     return true;
 }
 
@@ -33,17 +90,16 @@ enum class Step { Record, Stop, Failed };
 
 // Reads the record at the current position into a new row, or says why the
 // loop ends there.
-Step ReadRecord(QIODevice& file, qint64 size, std::array<char, kMaxLengthWord>& scratch,
-                RecordList& records, LoadReport& report)
+Step ReadRecord(ReadAhead& file, qint64 size, RecordList& records, LoadReport& report)
 {
-    const qint64 start = file.pos();
+    const qint64 start = file.Position();
     report.stopOffset = start;
     if (start >= size - 4) {
         report.stop = start == size ? LoadStop::EndOfFile : LoadStop::BytesLeftOver;
         return Step::Stop;
     }
-    char word[2];
-    if (!ReadExactly(file, word, 2))
+    const char* word = file.Take(2);
+    if (!word)
         return Step::Failed;
     const int length = ReadU16(word);
     if (start + 2 + length > size) {
@@ -54,12 +110,14 @@ Step ReadRecord(QIODevice& file, qint64 size, std::array<char, kMaxLengthWord>& 
         report.stop = LoadStop::BadLength;
         return Step::Stop;
     }
-    // The ID and the block are read in one go into the scratch buffer.
-    if (!ReadExactly(file, scratch.data(), length))
+    const char* body = file.Take(length); // the ID and the block
+    if (!body)
         return Step::Failed;
-    auto record = std::make_unique<TQLRecord>();
-    record->ID = ReadU16(scratch.data());
-    const auto* block = reinterpret_cast<const std::uint8_t*>(scratch.data() + 2);
+    // Default-initialised: the members' own initialisers zero ID and PicData
+    // once, where value-initialising would clear the whole record first.
+    auto record = std::make_unique_for_overwrite<TQLRecord>();
+    record->ID = ReadU16(body);
+    const auto* block = reinterpret_cast<const std::uint8_t*>(body + 2);
     if (DecompressPicture(block, std::size_t(length - 2), record->PicData) == 0) {
         report.stop = LoadStop::BadBlock;
         return Step::Stop;
@@ -125,22 +183,23 @@ bool LoadBase(QIODevice& file, RecordList& records, BlockList& blockIDs, Message
         messages.Show(QString::fromLatin1(kMessageNotV2));
         return false;
     }
-    std::array<char, 4> magic;
-    if (!ReadExactly(file, magic.data(), magic.size()))
+    // The header comes through the same window as the records: one read
+    // call for the whole of a typical base.
+    ReadAhead reader(file, file.pos(), size);
+    const char* magic = reader.Take(int(kMagic.size()));
+    if (!magic)
         return false;
-    if (magic != kMagic) {
+    if (!std::equal(kMagic.begin(), kMagic.end(), magic)) {
         messages.Show(QString::fromLatin1(kMessageNotCompressed));
         return false;
     }
-    if (!ReadBlockList(file, blockIDs))
+    if (!ReadBlockList(reader, blockIDs))
         return false;
 
-    std::array<char, kMaxLengthWord> scratch;
     LoadReport local;
     UpdateBracket bracket(records);
     Step step;
-    while ((step = ReadRecord(file, size, scratch, records, report ? *report : local)) ==
-           Step::Record) {
+    while ((step = ReadRecord(reader, size, records, report ? *report : local)) == Step::Record) {
     }
     return step == Step::Stop;
 }
@@ -149,7 +208,9 @@ bool LoadBase(const QString& path, RecordList& records, BlockList& blockIDs, QSt
               MessageSink& messages, LoadReport* report)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The reader reads large windows of its own; a device buffer would only
+    // add a read call and a copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     if (!LoadBase(file, records, blockIDs, messages, report))
         return false;
