@@ -13,31 +13,47 @@ constexpr int kPreviewSide = 150;
 
 } // namespace
 
-FileDialog::FileDialog(QWidget* parent, AcceptMode mode, const QString& defaultExt,
+FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
                        const QStringList& filters)
-    : QFileDialog(parent) {
-    setOption(QFileDialog::DontUseNativeDialog);
-    setOption(QFileDialog::DontConfirmOverwrite);
-    setAcceptMode(mode);
-    setFileMode(QFileDialog::AnyFile);
-    setDefaultSuffix(defaultExt);
-    setNameFilters(filters);
+    : QObject(parent), mParent(parent), mMode(mode), mDefaultExt(defaultExt), mFilters(filters) {}
+
+QFileDialog& FileDialog::MadeDialog() {
+    if (mDialog)
+        return *mDialog;
+    mDialog = new QFileDialog(mParent);
+    mDialog->setObjectName(objectName());
+    mDialog->setOption(QFileDialog::DontUseNativeDialog);
+    mDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    mDialog->setAcceptMode(mMode);
+    mDialog->setFileMode(QFileDialog::AnyFile);
+    mDialog->setDefaultSuffix(mDefaultExt);
+    mDialog->setNameFilters(mFilters);
+    if (mWithPreview)
+        BuildPicturePreview();
+    return *mDialog;
 }
 
 bool FileDialog::Execute() {
+    QFileDialog& dialog = MadeDialog();
     if (!mFileName.isEmpty())
-        selectFile(mFileName);
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+        dialog.selectFile(mFileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    mFileName = selectedFiles().constFirst();
+    mFileName = dialog.selectedFiles().constFirst();
     return true;
 }
 
 void FileDialog::AddPicturePreview() {
-    auto* grid = qobject_cast<QGridLayout*>(layout());
+    mWithPreview = true;
+    if (mDialog)
+        BuildPicturePreview();
+}
+
+void FileDialog::BuildPicturePreview() {
+    auto* grid = qobject_cast<QGridLayout*>(mDialog->layout());
     if (!grid || mPreview)
         return;
-    auto* pane = new QWidget(this);
+    auto* pane = new QWidget(mDialog);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     mPreview = new QLabel(pane);
@@ -50,7 +66,7 @@ void FileDialog::AddPicturePreview() {
     column->addWidget(mPreviewSize);
     column->addStretch();
     grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    connect(this, &QFileDialog::currentChanged, this, &FileDialog::ShowPreview);
+    connect(mDialog, &QFileDialog::currentChanged, this, &FileDialog::ShowPreview);
     ShowPreview({});
 }
 

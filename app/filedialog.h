@@ -11,10 +11,15 @@ class QLabel;
 // the filter last chosen. A name typed without an extension gets the default
 // one; a typed name of a file that does not exist is accepted, and the save
 // dialog replaces an existing file without asking.
-class FileDialog : public QFileDialog {
+//
+// Qt builds all the controls of its dialog as soon as the dialog is made,
+// which would cost the editor's start more than the rest of its window. So
+// the Qt dialog (a QFileDialog child of parent, named as this object) is made
+// the first time it is shown and kept from then on.
+class FileDialog : public QObject {
     Q_OBJECT
   public:
-    FileDialog(QWidget* parent, AcceptMode mode, const QString& defaultExt,
+    FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
                const QStringList& filters);
 
     // Shows the dialog; true when the user chose a file, which FileName()
@@ -26,9 +31,20 @@ class FileDialog : public QFileDialog {
     // size.
     void AddPicturePreview();
 
+    // The Qt dialog, or nullptr before it was first shown.
+    QFileDialog* Dialog() const { return mDialog; }
+
   private:
+    QFileDialog& MadeDialog();
+    void BuildPicturePreview();
     void ShowPreview(const QString& path);
 
+    QWidget* mParent;
+    QFileDialog::AcceptMode mMode;
+    QString mDefaultExt;
+    QStringList mFilters;
+    bool mWithPreview = false;
+    QFileDialog* mDialog = nullptr; // owned by mParent once made
     QString mFileName;
     QLabel* mPreview = nullptr;
     QLabel* mPreviewSize = nullptr;
