@@ -208,6 +208,10 @@ void Open_floor(benchmark::State& state)
         }
         benchmark::DoNotOptimize(levels.data());
         benchmark::ClobberMemory();
+        // The product's side stops the clock here to destroy its records;
+        // stopping and starting it costs both sides the same.
+        state.PauseTiming();
+        state.ResumeTiming();
         if (read != count)
             state.SkipWithError("the floor read other records than the product");
     }
@@ -285,7 +289,7 @@ int main(int argc, char** argv)
     return RunRatioBenchmarks(
         argc, argv,
         {
-            {"save", "Save_product", 1, "Save_floor", 1, 1.10},
+            {"save", "Save_product", 1, "Save_floor", 1, 1.10, RatioGoal::Clock::Wall},
             {"open", "Open_product", 1, "Open_floor", 1, 1.5},
             {"import", "Import_product", 1, "Import_floor", 1, 1.2},
             {"growth", "OpenUniform_full", kMostUniformRecords, "OpenUniform_small",

@@ -4,34 +4,62 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <regex>
+#include <string_view>
 
 namespace {
 
-// Shows the usual console table and keeps the median time of every
-// benchmark, in seconds.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+struct Seconds {
+    double wall = 0;
+    double processor = 0;
+};
 
+// Keeps the time of the one run a call of RunSpecifiedBenchmarks makes, and
+// whether it failed; prints nothing, the figures speak for themselves.
+class RunCatcher final : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-                run.error_occurred)
+            if (run.run_type != Run::RT_Iteration)
                 continue;
-            mMedians[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            mFailed = mFailed || run.error_occurred;
+            if (run.error_occurred)
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            mLast = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+            ++mRuns;
         }
     }
 
-    const std::map<std::string, double>& Medians() const { return mMedians; }
+    // Runs the benchmark named exactly name once; false when it failed or
+    // did not run.
+    bool RunOne(const std::string& name, Seconds& seconds)
+    {
+        mFailed = false;
+        mRuns = 0;
+        benchmark::RunSpecifiedBenchmarks(this, "^" + name + "(/.*)?$");
+        seconds = mLast;
+        return mRuns == 1 && !mFailed;
+    }
 
 private:
-    std::map<std::string, double> mMedians;
+    Seconds mLast;
+    int mRuns = 0;
+    bool mFailed = false;
 };
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 std::string Microseconds(double seconds)
 {
@@ -40,43 +68,98 @@ std::string Microseconds(double seconds)
     return text;
 }
 
+// What is measured for one goal, round by round.
+struct Tally {
+    std::vector<double> ratios;
+    std::vector<double> productCosts;
+    std::vector<double> floorCosts;
+    bool failed = false;
+};
+
+void MeasureRound(const RatioGoal& goal, int round, RunCatcher& catcher, Tally& tally)
+{
+    Seconds product;
+    Seconds floor;
+    const bool productFirst = round % 2 == 0;
+    bool ok = productFirst ? catcher.RunOne(goal.product, product) : true;
+    ok = ok && catcher.RunOne(goal.floor, floor);
+    ok = ok && (productFirst || catcher.RunOne(goal.product, product));
+    if (!ok) {
+        tally.failed = true;
+        return;
+    }
+    const bool wall = goal.clock == RatioGoal::Clock::Wall;
+    const double productCost = (wall ? product.wall : product.processor) / goal.productScale;
+    const double floorCost = (wall ? floor.wall : floor.processor) / goal.floorScale;
+    tally.productCosts.push_back(productCost);
+    tally.floorCosts.push_back(floorCost);
+    tally.ratios.push_back(productCost / floorCost);
+}
+
+bool Report(const RatioGoal& goal, const Tally& tally)
+{
+    if (tally.failed || tally.ratios.empty()) {
+        std::printf("%s: ratio failed (goal <= %.2f)  MISSED\n", goal.name.c_str(), goal.goal);
+        return false;
+    }
+    const char* clock = goal.clock == RatioGoal::Clock::Wall ? "wall clock" : "processor time";
+    char note[256];
+    std::snprintf(note, sizeof note, "median of %zu rounds: %s %s against %s %s (%s)",
+                  tally.ratios.size(), goal.product.c_str(),
+                  Microseconds(Median(tally.productCosts)).c_str(), goal.floor.c_str(),
+                  Microseconds(Median(tally.floorCosts)).c_str(), clock);
+    return PrintFigure({goal.name, Median(tally.ratios), goal.goal, note});
+}
+
+// Takes --rounds=N and --benchmark_filter=REGEX out of the arguments.
+int TakeOptions(std::vector<char*>& args, std::string& filter)
+{
+    int rounds = 11;
+    std::erase_if(args, [&](char* arg) {
+        const std::string_view text(arg);
+        if (text.starts_with("--rounds=")) {
+            rounds = std::max(1, std::atoi(arg + 9));
+            return true;
+        }
+        if (text.starts_with("--benchmark_filter=")) {
+            filter = std::string(text.substr(19));
+            return true;
+        }
+        return false;
+    });
+    return rounds;
+}
+
 } // namespace
 
 int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals)
 {
-    // Defaults come first so that the command line can override them.
-    std::vector<char*> args = {argv[0]};
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(interleave.data());
-    args.push_back(repetitions.data());
-    args.push_back(aggregates.data());
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
+    std::vector<char*> args(argv, argv + argc);
+    std::string filter = ".";
+    const int rounds = TakeOptions(args, filter);
+    // A short run a side a round: the rounds, not long runs, even out the noise.
+    std::string minTime = "--benchmark_min_time=0.2";
+    args.insert(args.begin() + 1, minTime.data());
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
 
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::regex chosen(filter);
+    std::vector<const RatioGoal*> measured;
+    for (const RatioGoal& goal : goals)
+        if (std::regex_search(goal.product, chosen) || std::regex_search(goal.floor, chosen))
+            measured.push_back(&goal);
+
+    RunCatcher catcher;
+    std::vector<Tally> tallies(measured.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < measured.size(); ++i)
+            MeasureRound(*measured[i], round, catcher, tallies[i]);
     benchmark::Shutdown();
 
-    const auto& medians = reporter.Medians();
     bool allMet = true;
-    for (const RatioGoal& goal : goals) {
-        const auto product = medians.find(goal.product);
-        const auto floor = medians.find(goal.floor);
-        if (product == medians.end() || floor == medians.end()) {
-            continue; // filtered out on the command line
-        }
-        const double productCost = product->second / goal.productScale;
-        const double floorCost = floor->second / goal.floorScale;
-        const Figure figure{goal.name, productCost / floorCost, goal.goal,
-                            goal.product + " " + Microseconds(productCost) + " against " +
-                                goal.floor + " " + Microseconds(floorCost)};
-        allMet = PrintFigure(figure) && allMet;
-    }
+    for (std::size_t i = 0; i < measured.size(); ++i)
+        allMet = Report(*measured[i], tallies[i]) && allMet;
     return allMet ? 0 : 1;
 }

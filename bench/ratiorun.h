@@ -7,15 +7,26 @@
 // its scale, over the floor's time divided by its scale. The scales turn whole
 // operations into costs a record where the figure compares those.
 struct RatioGoal {
+    // Which clock a figure reads. Wall time where waiting is part of the cost
+    // (a save waits for the disk); the process's own processor time where the
+    // work is all computing, since other programs on a busy machine then only
+    // add noise to the wall clock, not cost.
+    enum class Clock { Wall, Processor };
+
     std::string name;
     std::string product;
     double productScale = 1;
     std::string floor;
     double floorScale = 1;
     double goal = 0;
+    Clock clock = Clock::Processor;
 };
 
-// Runs the registered benchmarks, each repetition of each in random order so
-// that a figure's two sides share the machine's ups and downs, then prints one
-// line a goal from the medians. Returns 0 when every goal is met.
+// Measures every goal in rounds: in each round the product's benchmark and
+// the floor's run right after each other (which goes first alternates), so
+// that both sides of one ratio share the machine's ups and downs. A figure is
+// the median of its rounds' ratios. Prints one line a goal and returns 0 when
+// every goal is met. --rounds=N sets the number of rounds (default 11); the
+// usual benchmark flags pass through, and --benchmark_filter picks goals by
+// either side's name.
 int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals);
