@@ -12,19 +12,22 @@ constexpr int kNumberLeft = 5;
 constexpr int kEntryLeft = 25;
 constexpr int kEditorLeft = 24;
 
-bool ValidRow(int row) {
+bool ValidRow(int row)
+{
     return row >= 0 && row < kBlockListSize;
 }
 
 } // namespace
 
-void TForm1::LBBlockListClick() {
+void TForm1::LBBlockListClick()
+{
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
         EdBlockID->setText(QString::number(BlockIDs[row]));
 }
 
-void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect) {
+void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect)
+{
     canvas.FillRect(rect);
     if (!ValidRow(index))
         return;
@@ -33,14 +36,16 @@ void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect
                    QString::asprintf("%3.3d", int(BlockIDs[index])));
 }
 
-void TForm1::LBBlockListDblClick() {
+void TForm1::LBBlockListDblClick()
+{
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
         ShowFlyingEdit(LBBlockList, EdBlockID, QString::number(BlockIDs[row]), true, kEditorLeft,
                        0);
 }
 
-void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift) {
+void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift)
+{
     if (key != Qt::Key_Delete ||
         (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return;
@@ -51,7 +56,8 @@ void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift) {
     LBBlockList->viewport()->repaint();
 }
 
-void TForm1::LBBlockListKeyPress(QChar& key) {
+void TForm1::LBBlockListKeyPress(QChar& key)
+{
     const QChar typed = key;
     // Every character is the list's: typing never searches its rows.
     key = QChar();
@@ -61,7 +67,8 @@ void TForm1::LBBlockListKeyPress(QChar& key) {
         ShowFlyingEdit(LBBlockList, EdBlockID, QString(typed), false, kEditorLeft, 0);
 }
 
-void TForm1::EdBlockIDKeyPress(QChar& key) {
+void TForm1::EdBlockIDKeyPress(QChar& key)
+{
     if (key == u'\r') {
         key = QChar();
         LBBlockList->setFocus();
@@ -73,7 +80,8 @@ void TForm1::EdBlockIDKeyPress(QChar& key) {
     }
 }
 
-void TForm1::EdBlockIDExit() {
+void TForm1::EdBlockIDExit()
+{
     const QString text = EdBlockID->text();
     const int row = LBBlockList->ItemIndex();
     if (!text.isEmpty() && ValidRow(row)) {

@@ -10,7 +10,8 @@
 #include "previewbox.h"
 #include "recordlistmodel.h"
 
-void TForm1::New1Click() {
+void TForm1::New1Click()
+{
     CloseEditorsWithoutStoring();
     FileName.clear();
     ClearBase();
@@ -19,7 +20,8 @@ void TForm1::New1Click() {
     LBBlockListClick();
 }
 
-void TForm1::ClearBase() {
+void TForm1::ClearBase()
+{
     BlockIDs.fill(0);
     LBBlockList->viewport()->repaint();
     // Every record goes with its row.
@@ -28,7 +30,8 @@ void TForm1::ClearBase() {
     LBQuillon->SetItemIndex(-1);
 }
 
-void TForm1::Open1Click() {
+void TForm1::Open1Click()
+{
     if (!OpenDialog1->Execute())
         return;
     // The open base is discarded before the file is read, whatever it holds.
@@ -42,7 +45,8 @@ void TForm1::Open1Click() {
     }
 }
 
-void TForm1::Importoldbase1Click() {
+void TForm1::Importoldbase1Click()
+{
     if (!OpenDialog1->Execute())
         return;
     New1Click();
@@ -53,7 +57,8 @@ void TForm1::Importoldbase1Click() {
         New1Click();
 }
 
-void TForm1::Save1Click() {
+void TForm1::Save1Click()
+{
     CommitEditors();
     if (FileName.isEmpty()) {
         SaveAs1Click();
@@ -63,7 +68,8 @@ void TForm1::Save1Click() {
     (void)SaveBase(FileName);
 }
 
-void TForm1::SaveAs1Click() {
+void TForm1::SaveAs1Click()
+{
     CommitEditors();
     if (!SaveDialog1->Execute())
         return;
@@ -71,25 +77,30 @@ void TForm1::SaveAs1Click() {
         UpdateTitle();
 }
 
-void TForm1::Exit1Click() {
+void TForm1::Exit1Click()
+{
     close();
 }
 
-void TForm1::About1Click() {
+void TForm1::About1Click()
+{
     ShowAbout(this);
 }
 
-bool TForm1::LoadBase(const QString& path) {
+bool TForm1::LoadBase(const QString& path)
+{
     WindowMessageSink messages(this);
     return ::LoadBase(path, *mRecords, BlockIDs, FileName, messages);
 }
 
-bool TForm1::ImportOldBase(const QString& path) {
+bool TForm1::ImportOldBase(const QString& path)
+{
     WindowMessageSink messages(this);
     return ::ImportOldBase(path, *mRecords, BlockIDs, messages);
 }
 
-bool TForm1::SaveBase(const QString& path) {
+bool TForm1::SaveBase(const QString& path)
+{
     SaveReport report;
     const bool saved = ::SaveBase(path, *mRecords, BlockIDs, FileName, &report);
     // The writer tidied the block list, whatever came of the write.

@@ -15,9 +15,12 @@ constexpr int kPreviewSide = 150;
 
 FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
                        const QStringList& filters)
-    : QObject(parent), mParent(parent), mMode(mode), mDefaultExt(defaultExt), mFilters(filters) {}
+    : QObject(parent), mParent(parent), mMode(mode), mDefaultExt(defaultExt), mFilters(filters)
+{
+}
 
-QFileDialog& FileDialog::MadeDialog() {
+QFileDialog& FileDialog::MadeDialog()
+{
     if (mDialog)
         return *mDialog;
     mDialog = new QFileDialog(mParent);
@@ -33,7 +36,8 @@ QFileDialog& FileDialog::MadeDialog() {
     return *mDialog;
 }
 
-bool FileDialog::Execute() {
+bool FileDialog::Execute()
+{
     QFileDialog& dialog = MadeDialog();
     if (!mFileName.isEmpty())
         dialog.selectFile(mFileName);
@@ -43,13 +47,15 @@ bool FileDialog::Execute() {
     return true;
 }
 
-void FileDialog::AddPicturePreview() {
+void FileDialog::AddPicturePreview()
+{
     mWithPreview = true;
     if (mDialog)
         BuildPicturePreview();
 }
 
-void FileDialog::BuildPicturePreview() {
+void FileDialog::BuildPicturePreview()
+{
     auto* grid = qobject_cast<QGridLayout*>(mDialog->layout());
     if (!grid || mPreview)
         return;
@@ -70,7 +76,8 @@ void FileDialog::BuildPicturePreview() {
     ShowPreview({});
 }
 
-void FileDialog::ShowPreview(const QString& path) {
+void FileDialog::ShowPreview(const QString& path)
+{
     const std::optional<TBitmap> picture =
         QFileInfo(path).isFile() ? ReadPictureFile(path) : std::nullopt;
     if (!picture) {

@@ -18,7 +18,7 @@ class QLabel;
 // the first time it is shown and kept from then on.
 class FileDialog : public QObject {
     Q_OBJECT
-  public:
+public:
     FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
                const QStringList& filters);
 
@@ -34,7 +34,7 @@ class FileDialog : public QObject {
     // The Qt dialog, or nullptr before it was first shown.
     QFileDialog* Dialog() const { return mDialog; }
 
-  private:
+private:
     QFileDialog& MadeDialog();
     void BuildPicturePreview();
     void ShowPreview(const QString& path);

@@ -14,26 +14,29 @@ namespace {
 // validates what typing and pasting produce, but not a text set from code, so
 // a longer starting text stays whole while nothing can be added to it.
 class LengthLimit final : public QValidator {
-  public:
+public:
     LengthLimit(int limit, QObject* parent) : QValidator(parent), mLimit(limit) {}
-    State validate(QString& text, int&) const override {
+    State validate(QString& text, int&) const override
+    {
         return text.size() <= mLimit ? Acceptable : Invalid;
     }
 
-  private:
+private:
     int mLimit;
 };
 
 } // namespace
 
-FlyingEdit::FlyingEdit(QWidget* parent) : QLineEdit(parent) {
+FlyingEdit::FlyingEdit(QWidget* parent) : QLineEdit(parent)
+{
     setValidator(new LengthLimit(kMaxLength, this));
     setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid palette(dark); background: palette(base); padding: 0; }"));
     hide();
 }
 
-void FlyingEdit::keyPressEvent(QKeyEvent* event) {
+void FlyingEdit::keyPressEvent(QKeyEvent* event)
+{
     QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && OnKeyPress) {
         OnKeyPress(typed);
@@ -50,13 +53,15 @@ void FlyingEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void FlyingEdit::focusOutEvent(QFocusEvent* event) {
+void FlyingEdit::focusOutEvent(QFocusEvent* event)
+{
     QLineEdit::focusOutEvent(event);
     if (OnExit && LeavesForAnotherControl(event->reason()))
         OnExit();
 }
 
-bool FlyingEdit::LeavesForAnotherControl(Qt::FocusReason reason) const {
+bool FlyingEdit::LeavesForAnotherControl(Qt::FocusReason reason) const
+{
     // Menus (opened by mouse or by the Alt key), dialogs and other
     // applications take the focus only for a while and give it back.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||

@@ -16,7 +16,7 @@
 // editor. It runs inside the focus move, so before that call returns.
 class FlyingEdit : public QLineEdit {
     Q_OBJECT
-  public:
+public:
     static constexpr int kMaxLength = 3;
 
     explicit FlyingEdit(QWidget* parent);
@@ -28,11 +28,11 @@ class FlyingEdit : public QLineEdit {
     std::function<void(QChar& key)> OnKeyPress;
     std::function<void()> OnExit;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-  private:
+private:
     bool LeavesForAnotherControl(Qt::FocusReason reason) const;
 
     bool mDigitsOnly = false;

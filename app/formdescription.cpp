@@ -34,7 +34,8 @@ const QStringList kPictureFilters = {QStringLiteral("Bitmaps (*.bmp)"),
 
 // Tahoma 8 point (11 pixels) where the system has it, a close sans-serif
 // otherwise. Pixels, not points, so that nothing scales with the screen.
-QFont FormFont() {
+QFont FormFont()
+{
     const QString tahoma = QStringLiteral("Tahoma");
     QFont font(QFontDatabase::hasFamily(tahoma) ? tahoma : QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
@@ -43,13 +44,15 @@ QFont FormFont() {
 }
 
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
     return widget;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
     auto* button = new QPushButton(caption, parent);
     button->setAutoDefault(false);
     return Place(button, name, geometry.left(), geometry.top(), geometry.width(),
@@ -57,14 +60,16 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
 }
 
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
-                  const QKeySequence& shortcut = {}) {
+                  const QKeySequence& shortcut = {})
+{
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcut(shortcut);
     return item;
 }
 
-QAction* Separator(QMenu* menu, const char* name) {
+QAction* Separator(QMenu* menu, const char* name)
+{
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
@@ -72,7 +77,8 @@ QAction* Separator(QMenu* menu, const char* name) {
 
 } // namespace
 
-void TForm1::CreateComponents() {
+void TForm1::CreateComponents()
+{
     setObjectName(QStringLiteral("Form1"));
     // System menu and minimise, no maximise; the size is fixed below.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -114,7 +120,8 @@ void TForm1::CreateComponents() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm1::CreateMenu() {
+void TForm1::CreateMenu()
+{
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(MainMenu1);
@@ -139,7 +146,8 @@ void TForm1::CreateMenu() {
     About1 = MenuItem(Help1, "About1", QStringLiteral("A&bout..."));
 }
 
-void TForm1::CreateRecordGroup() {
+void TForm1::CreateRecordGroup()
+{
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Quillon "), centralWidget()), "GroupBox1", 8,
                       9, 350, 333);
 
@@ -172,7 +180,8 @@ void TForm1::CreateRecordGroup() {
     EdFlying->raise();
 }
 
-void TForm1::CreateBlockGroup() {
+void TForm1::CreateBlockGroup()
+{
     GroupBox2 = Place(new QGroupBox(QStringLiteral(" BlockList "), centralWidget()), "GroupBox2",
                       366, 9, 119, 333);
 
@@ -192,7 +201,8 @@ void TForm1::CreateBlockGroup() {
     EdBlockID->raise();
 }
 
-void TForm1::CreateDialogs() {
+void TForm1::CreateDialogs()
+{
     OpenPictureDialog1 =
         new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), kPictureFilters);
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
@@ -205,7 +215,8 @@ void TForm1::CreateDialogs() {
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 }
 
-void TForm1::BindEvents() {
+void TForm1::BindEvents()
+{
     connect(New1, &QAction::triggered, this, &TForm1::New1Click);
     connect(Open1, &QAction::triggered, this, &TForm1::Open1Click);
     connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);

@@ -1,5 +1,6 @@
 #include "runglintbook.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     return RunGlintbook(argc, argv);
 }

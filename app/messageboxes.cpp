@@ -7,18 +7,21 @@ namespace {
 
 const QString kFileCaption = QStringLiteral("GLB II");
 
-void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
 } // namespace
 
-void WindowMessageSink::Show(const QString& text) {
+void WindowMessageSink::Show(const QString& text)
+{
     ShowBox(mOwner, QMessageBox::Critical, kFileCaption, text);
 }
 
-void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason) {
+void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason)
+{
     QString text =
         QStringLiteral("The base could not be saved to %1.").arg(QDir::toNativeSeparators(path));
     if (!reason.isEmpty())
@@ -26,7 +29,8 @@ void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason)
     ShowBox(owner, QMessageBox::Critical, kFileCaption, text);
 }
 
-void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow) {
+void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow)
+{
     const QString count = leftOut == 1 ? QStringLiteral("1 record was")
                                        : QStringLiteral("%1 records were").arg(leftOut);
     ShowBox(owner, QMessageBox::Warning, kFileCaption,
@@ -36,7 +40,8 @@ void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow) {
                 .arg(firstRow + 1));
 }
 
-void ShowAbout(QWidget* owner) {
+void ShowAbout(QWidget* owner)
+{
     ShowBox(owner, QMessageBox::NoIcon, QStringLiteral("About"),
             QStringLiteral("GlintbookII. Version 2.0.1\n"
                            "Made by the Glintbook authors.\n"
@@ -44,7 +49,8 @@ void ShowAbout(QWidget* owner) {
                            "Compression by the LZO real-time data compression library."));
 }
 
-void ShowStartupFailure() {
+void ShowStartupFailure()
+{
     ShowBox(nullptr, QMessageBox::Critical, QStringLiteral("GLB New"),
             QStringLiteral("Can not init LZO library"));
 }

@@ -9,11 +9,11 @@ class QWidget;
 
 // The format messages of the file readers: caption "GLB II", error icon.
 class WindowMessageSink final : public MessageSink {
-  public:
+public:
     explicit WindowMessageSink(QWidget* owner) : mOwner(owner) {}
     void Show(const QString& text) override;
 
-  private:
+private:
     QWidget* mOwner;
 };
 

@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent) {
+OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent)
+{
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -16,14 +17,16 @@ OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent) {
     setLineWidth(2);
 }
 
-int OwnerDrawList::ItemIndex() const {
+int OwnerDrawList::ItemIndex() const
+{
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !selectionModel() || !selectionModel()->isSelected(current))
         return -1;
     return current.row();
 }
 
-void OwnerDrawList::SetItemIndex(int row) {
+void OwnerDrawList::SetItemIndex(int row)
+{
     if (!model() || !selectionModel())
         return;
     const QModelIndex index = model()->index(row, 0);
@@ -36,15 +39,22 @@ void OwnerDrawList::SetItemIndex(int row) {
     scrollTo(index);
 }
 
-int OwnerDrawList::Count() const {
+int OwnerDrawList::Count() const
+{
     return model() ? model()->rowCount() : 0;
 }
 
-QRect OwnerDrawList::ItemRect(int row) const {
+QRect OwnerDrawList::ItemRect(int row) const
+{
     return model() ? visualRect(model()->index(row, 0)) : QRect();
 }
 
-QChar TypedCharacter(const QKeyEvent& event) {
+QChar TypedCharacter(const QKeyEvent& event)
+{
+    // Keys held with Ctrl or Alt are commands (shortcuts, paste), never
+    // characters typed.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QChar();
     const QString text = event.text();
     if (text.size() != 1)
         return QChar();
@@ -54,7 +64,8 @@ QChar TypedCharacter(const QKeyEvent& event) {
     return QChar();
 }
 
-void OwnerDrawList::keyPressEvent(QKeyEvent* event) {
+void OwnerDrawList::keyPressEvent(QKeyEvent* event)
+{
     if (OnKeyDown)
         OnKeyDown(event->key(), event->modifiers());
     QChar typed = TypedCharacter(*event);
@@ -69,7 +80,8 @@ void OwnerDrawList::keyPressEvent(QKeyEvent* event) {
     TrackSelection([&] { QListView::keyPressEvent(event); });
 }
 
-void OwnerDrawList::mousePressEvent(QMouseEvent* event) {
+void OwnerDrawList::mousePressEvent(QMouseEvent* event)
+{
     // Only the left button selects, as in the platform's list boxes.
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -83,15 +95,18 @@ void OwnerDrawList::mousePressEvent(QMouseEvent* event) {
         RaiseClick();
 }
 
-void OwnerDrawList::mouseMoveEvent(QMouseEvent* event) {
+void OwnerDrawList::mouseMoveEvent(QMouseEvent* event)
+{
     TrackSelection([&] { QListView::mouseMoveEvent(event); });
 }
 
-void OwnerDrawList::mouseReleaseEvent(QMouseEvent* event) {
+void OwnerDrawList::mouseReleaseEvent(QMouseEvent* event)
+{
     TrackSelection([&] { QListView::mouseReleaseEvent(event); });
 }
 
-void OwnerDrawList::mouseDoubleClickEvent(QMouseEvent* event) {
+void OwnerDrawList::mouseDoubleClickEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
@@ -102,7 +117,8 @@ void OwnerDrawList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QItemSelectionModel::SelectionFlags OwnerDrawList::selectionCommand(const QModelIndex& index,
-                                                                    const QEvent* event) const {
+                                                                    const QEvent* event) const
+{
     const auto command = QListView::selectionCommand(index, event);
     // Ctrl+click would deselect the selected row; a list box keeps it.
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
@@ -110,14 +126,16 @@ QItemSelectionModel::SelectionFlags OwnerDrawList::selectionCommand(const QModel
     return command;
 }
 
-template <typename Step> void OwnerDrawList::TrackSelection(Step step) {
+template <typename Step> void OwnerDrawList::TrackSelection(Step step)
+{
     const int before = ItemIndex();
     step();
     if (ItemIndex() != before)
         RaiseClick();
 }
 
-void OwnerDrawList::RaiseClick() {
+void OwnerDrawList::RaiseClick()
+{
     if (OnClick)
         OnClick();
 }

@@ -13,7 +13,7 @@
 // - The user cannot take the selection away, and typing never searches rows.
 class OwnerDrawList : public QListView {
     Q_OBJECT
-  public:
+public:
     explicit OwnerDrawList(QWidget* parent);
 
     // The selected row, -1 when there is none.
@@ -29,7 +29,7 @@ class OwnerDrawList : public QListView {
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(QChar& key)> OnKeyPress;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,7 +39,7 @@ class OwnerDrawList : public QListView {
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
-  private:
+private:
     // Runs step and raises OnClick when it moved the selection.
     template <typename Step> void TrackSelection(Step step);
     void RaiseClick();
@@ -47,5 +47,5 @@ class OwnerDrawList : public QListView {
 
 // The character a key event types, as the key handlers see it: a printable
 // character or one of the control characters Enter, Esc, Tab and Backspace;
-// 0 for keys that type nothing.
+// 0 for keys that type nothing and for keys held with Ctrl or Alt.
 QChar TypedCharacter(const QKeyEvent& event);

@@ -2,21 +2,25 @@
 
 #include <QPainter>
 
-PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
+PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PreviewBox::StretchDraw(const QImage& picture) {
+void PreviewBox::StretchDraw(const QImage& picture)
+{
     mShown = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     repaint();
 }
 
-void PreviewBox::Clear() {
+void PreviewBox::Clear()
+{
     mShown = QImage();
     repaint();
 }
 
-void PreviewBox::paintEvent(QPaintEvent*) {
+void PreviewBox::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     if (mShown.isNull())
         painter.fillRect(rect(), palette().color(QPalette::Window));

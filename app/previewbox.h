@@ -9,7 +9,7 @@
 // again whenever the window repaints.
 class PreviewBox : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit PreviewBox(QWidget* parent);
 
     void StretchDraw(const QImage& picture);
@@ -20,9 +20,9 @@ class PreviewBox : public QWidget {
     // shows only the background.
     const QImage& Shown() const { return mShown; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QImage mShown;
 };

@@ -16,23 +16,27 @@ constexpr int kPictureOffset = 5;
 constexpr int kIDLeft = 65;
 constexpr int kIDTop = 24;
 
-bool IsDigit(QChar key) {
+bool IsDigit(QChar key)
+{
     return key >= u'0' && key <= u'9';
 }
 
-bool HasShiftCtrlOrAlt(Qt::KeyboardModifiers shift) {
+bool HasShiftCtrlOrAlt(Qt::KeyboardModifiers shift)
+{
     return shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 } // namespace
 
-void TForm1::LBQuillonClick() {
+void TForm1::LBQuillonClick()
+{
     const int row = LBQuillon->ItemIndex();
     if (row >= 0 && row < mRecords->Count())
         PaintBox1->StretchDraw(mRecords->Record(row).Image());
 }
 
-void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect) {
+void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
+{
     canvas.FillRect(rect);
     if (index < 0 || index >= mRecords->Count())
         return;
@@ -42,7 +46,8 @@ void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect) 
                    QString::asprintf("%3.3d", int(record.ID)));
 }
 
-void TForm1::LBQuillonDblClick() {
+void TForm1::LBQuillonDblClick()
+{
     const int row = LBQuillon->ItemIndex();
     if (row < 0 || row >= mRecords->Count())
         return;
@@ -50,7 +55,8 @@ void TForm1::LBQuillonDblClick() {
                    kIDTop);
 }
 
-void TForm1::LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift) {
+void TForm1::LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift)
+{
     if (HasShiftCtrlOrAlt(shift))
         return;
     if (key == Qt::Key_Insert)
@@ -59,7 +65,8 @@ void TForm1::LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift) {
         BtnDeleteRecordClick();
 }
 
-void TForm1::LBQuillonKeyPress(QChar& key) {
+void TForm1::LBQuillonKeyPress(QChar& key)
+{
     if (key == u'\r') {
         key = QChar();
         LBQuillonDblClick();
@@ -69,7 +76,8 @@ void TForm1::LBQuillonKeyPress(QChar& key) {
     }
 }
 
-void TForm1::BtnAddRecordClick() {
+void TForm1::BtnAddRecordClick()
+{
     // In front of the selected record, or at the end when none is selected.
     int position = LBQuillon->ItemIndex();
     if (position < 0 || position > mRecords->Count())
@@ -81,7 +89,8 @@ void TForm1::BtnAddRecordClick() {
     LBQuillonClick();
 }
 
-void TForm1::BtnDeleteRecordClick() {
+void TForm1::BtnDeleteRecordClick()
+{
     const int row = LBQuillon->ItemIndex();
     if (row < 0 || row >= mRecords->Count())
         return;
@@ -91,7 +100,8 @@ void TForm1::BtnDeleteRecordClick() {
     LBQuillonClick();
 }
 
-void TForm1::BtnChangePictureClick() {
+void TForm1::BtnChangePictureClick()
+{
     const int row = LBQuillon->ItemIndex();
     if (row < 0 || row >= mRecords->Count())
         return;
@@ -107,7 +117,8 @@ void TForm1::BtnChangePictureClick() {
     PaintBox1->StretchDraw(record.Image());
 }
 
-void TForm1::EdFlyingKeyPress(QChar& key) {
+void TForm1::EdFlyingKeyPress(QChar& key)
+{
     if (key == u'\r') {
         key = QChar();
         LBQuillon->setFocus();
@@ -119,7 +130,8 @@ void TForm1::EdFlyingKeyPress(QChar& key) {
     }
 }
 
-void TForm1::EdFlyingExit() {
+void TForm1::EdFlyingExit()
+{
     const QString text = EdFlying->text();
     const int row = LBQuillon->ItemIndex();
     if (!text.isEmpty() && row >= 0 && row < mRecords->Count()) {

@@ -4,25 +4,30 @@ RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {
 
 RecordListModel::~RecordListModel() = default;
 
-int RecordListModel::rowCount(const QModelIndex& parent) const {
+int RecordListModel::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : Count();
 }
 
-QVariant RecordListModel::data(const QModelIndex& index, int role) const {
+QVariant RecordListModel::data(const QModelIndex& index, int role) const
+{
     if (role == Qt::DisplayRole && index.isValid() && index.row() < Count())
         return QString();
     return {};
 }
 
-void RecordListModel::Append(std::unique_ptr<TQLRecord> record) {
+void RecordListModel::Append(std::unique_ptr<TQLRecord> record)
+{
     Insert(Count(), std::move(record));
 }
 
-void RecordListModel::InsertAtTop(std::unique_ptr<TQLRecord> record) {
+void RecordListModel::InsertAtTop(std::unique_ptr<TQLRecord> record)
+{
     Insert(0, std::move(record));
 }
 
-void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record) {
+void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record)
+{
     if (Updating()) {
         mRows.insert(mRows.begin() + row, std::move(record));
         return;
@@ -32,7 +37,8 @@ void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record) {
     endInsertRows();
 }
 
-void RecordListModel::Delete(int row) {
+void RecordListModel::Delete(int row)
+{
     if (Updating()) {
         mRows.erase(mRows.begin() + row);
         return;
@@ -43,7 +49,8 @@ void RecordListModel::Delete(int row) {
     endRemoveRows();
 }
 
-void RecordListModel::Clear() {
+void RecordListModel::Clear()
+{
     if (Updating()) {
         mRows.clear();
         return;
@@ -53,19 +60,22 @@ void RecordListModel::Clear() {
     endResetModel();
 }
 
-void RecordListModel::RecordChanged(int row) {
+void RecordListModel::RecordChanged(int row)
+{
     if (Updating())
         return;
     const QModelIndex changed = index(row, 0);
     emit dataChanged(changed, changed);
 }
 
-void RecordListModel::BeginUpdate() {
+void RecordListModel::BeginUpdate()
+{
     if (mUpdateCount++ == 0)
         beginResetModel();
 }
 
-void RecordListModel::EndUpdate() {
+void RecordListModel::EndUpdate()
+{
     if (--mUpdateCount == 0)
         endResetModel();
 }

@@ -16,7 +16,7 @@
 // redraws nor signals per row.
 class RecordListModel final : public QAbstractListModel, public RecordList {
     Q_OBJECT
-  public:
+public:
     explicit RecordListModel(QObject* parent);
     ~RecordListModel() override;
 
@@ -41,7 +41,7 @@ class RecordListModel final : public QAbstractListModel, public RecordList {
     // Tells the list that the record of row was changed in place.
     void RecordChanged(int row);
 
-  private:
+private:
     bool Updating() const { return mUpdateCount > 0; }
 
     std::vector<std::unique_ptr<TQLRecord>> mRows;

@@ -4,17 +4,22 @@
 #include <QPainter>
 
 RowCanvas::RowCanvas(QPainter& painter, const QFont& font, QColor brush, QColor fontColor)
-    : mPainter(painter), mFont(font), mBrush(brush), mFontColor(fontColor) {}
+    : mPainter(painter), mFont(font), mBrush(brush), mFontColor(fontColor)
+{
+}
 
-void RowCanvas::FillRect(const QRect& rect) {
+void RowCanvas::FillRect(const QRect& rect)
+{
     mPainter.fillRect(rect, mBrush);
 }
 
-void RowCanvas::Draw(int x, int y, const QImage& image) {
+void RowCanvas::Draw(int x, int y, const QImage& image)
+{
     mPainter.drawImage(QPoint(x, y), image);
 }
 
-void RowCanvas::TextOut(int x, int y, const QString& text) {
+void RowCanvas::TextOut(int x, int y, const QString& text)
+{
     const QFontMetrics metrics(mFont);
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
     mPainter.fillRect(cell, mBrush);
@@ -24,10 +29,13 @@ void RowCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 OwnerDrawDelegate::OwnerDrawDelegate(int rowHeight, DrawItem drawItem, QObject* parent)
-    : QStyledItemDelegate(parent), mRowHeight(rowHeight), mDrawItem(std::move(drawItem)) {}
+    : QStyledItemDelegate(parent), mRowHeight(rowHeight), mDrawItem(std::move(drawItem))
+{
+}
 
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
+                              const QModelIndex& index) const
+{
     // The selected row is highlighted whether or not the list has the focus.
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& palette = option.palette;
@@ -47,6 +55,7 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
     return {option.rect.width(), mRowHeight};
 }

@@ -11,7 +11,7 @@ class QPainter;
 // What a row's draw handler draws on: the list's painter with the brush and
 // font colour the list chose for the row.
 class RowCanvas {
-  public:
+public:
     RowCanvas(QPainter& painter, const QFont& font, QColor brush, QColor fontColor);
 
     QColor BrushColor() const { return mBrush; }
@@ -22,7 +22,7 @@ class RowCanvas {
     // text with the top-left corner of its cell at (x, y), on the brush colour.
     void TextOut(int x, int y, const QString& text);
 
-  private:
+private:
     QPainter& mPainter;
     QFont mFont;
     QColor mBrush;
@@ -34,7 +34,7 @@ class RowCanvas {
 // row to the list's draw handler and then marks the focused row with a dotted
 // rectangle. Every row has the same fixed height.
 class OwnerDrawDelegate : public QStyledItemDelegate {
-  public:
+public:
     using DrawItem = std::function<void(RowCanvas& canvas, int index, const QRect& rect)>;
 
     OwnerDrawDelegate(int rowHeight, DrawItem drawItem, QObject* parent);
@@ -43,7 +43,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  private:
+private:
     int mRowHeight;
     DrawItem mDrawItem;
 };

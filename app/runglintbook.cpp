@@ -18,10 +18,11 @@ constexpr int kHintHidePause = 60000;
 // error's text as a sentence in a box captioned with the application's name;
 // the program then goes on.
 class GlintbookApplication final : public QApplication {
-  public:
+public:
     using QApplication::QApplication;
 
-    bool notify(QObject* receiver, QEvent* event) override {
+    bool notify(QObject* receiver, QEvent* event) override
+    {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
@@ -30,8 +31,9 @@ class GlintbookApplication final : public QApplication {
         return false;
     }
 
-  private:
-    static void ShowError(QString text) {
+private:
+    static void ShowError(QString text)
+    {
         if (!text.endsWith(QLatin1Char('.')))
             text += QLatin1Char('.');
         QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok,
@@ -40,7 +42,8 @@ class GlintbookApplication final : public QApplication {
     }
 };
 
-void SetHintHidePause(QWidget& window, int milliseconds) {
+void SetHintHidePause(QWidget& window, int milliseconds)
+{
     for (QWidget* control : window.findChildren<QWidget*>())
         if (!control->toolTip().isEmpty())
             control->setToolTipDuration(milliseconds);
@@ -48,7 +51,8 @@ void SetHintHidePause(QWidget& window, int milliseconds) {
 
 } // namespace
 
-int RunGlintbook(int argc, char** argv) {
+int RunGlintbook(int argc, char** argv)
+{
     GlintbookApplication application(argc, argv);
     if (!LzoLibraryUsable()) {
         ShowStartupFailure();

@@ -7,7 +7,8 @@
 
 BlockList BlockIDs{};
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
     CreateComponents();
     BindEvents();
     Loaded();
@@ -15,13 +16,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::Loaded() {
+void TForm1::Loaded()
+{
     EdBlockID->SetDigitsOnly(true);
     EdFlying->SetDigitsOnly(true);
     New1Click();
 }
 
-void TForm1::UpdateTitle() {
+void TForm1::UpdateTitle()
+{
     const QString title = QStringLiteral("GlintbookII");
     setWindowTitle(FileName.isEmpty()
                        ? title
@@ -29,7 +32,8 @@ void TForm1::UpdateTitle() {
 }
 
 void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString& text,
-                            bool selectAll, int left, int top) {
+                            bool selectAll, int left, int top)
+{
     const int row = list->ItemIndex();
     if (row < 0 || row >= list->Count())
         return;
@@ -46,7 +50,8 @@ void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString
         edit->selectAll();
 }
 
-void TForm1::CommitEditors() {
+void TForm1::CommitEditors()
+{
     const std::pair<FlyingEdit*, OwnerDrawList*> editors[] = {{EdFlying, LBQuillon},
                                                               {EdBlockID, LBBlockList}};
     for (auto [edit, list] : editors) {
@@ -61,7 +66,8 @@ void TForm1::CommitEditors() {
     }
 }
 
-void TForm1::CloseEditorsWithoutStoring() {
+void TForm1::CloseEditorsWithoutStoring()
+{
     // An editor with empty text stores nothing when it is left.
     for (FlyingEdit* edit : {EdFlying, EdBlockID})
         if (!edit->isHidden())

@@ -29,7 +29,7 @@ extern BlockList BlockIDs;
 // this folder.
 class TForm1 : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -101,7 +101,7 @@ class TForm1 : public QMainWindow {
     void EdBlockIDKeyPress(QChar& key);
     void EdBlockIDExit();
 
-  private:
+private:
     // The form description: every control with its place, captions, hints
     // and shortcuts; then the handlers bound to their events.
     void CreateComponents();
