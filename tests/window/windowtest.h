@@ -1,0 +1,130 @@
+#pragma once
+
+// Shared helpers of the window tests: a shown main window, the modal dialogs
+// and message boxes it opens answered as a user would, and base files built
+// in the test.
+#include "blocklist.h"
+#include "qlrecord.h"
+
+#include <QImage>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm1;
+class OwnerDrawList;
+class QFileDialog;
+
+// The main window, shown and active (so that focus moves run their events).
+std::unique_ptr<TForm1> ShowForm();
+
+// Makes window the active window, as a window manager does when a window
+// opens or a dialog above it closes.
+void Activate(QWidget* window);
+
+// What a file dialog showed when it was answered.
+struct DialogSeen {
+    bool seen = false;
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    QString defaultSuffix;
+    QString startName; // the name field as the dialog opened
+    bool native = true;
+    bool confirmsOverwrite = true;
+    bool ownedByWindow = false;
+};
+
+// What a message box showed when it was answered.
+struct BoxSeen {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool hasOwner = false;
+};
+
+// Answers the modal widgets that open while a command runs, one answer each,
+// in order. A modal widget that finds no answer left is rejected and counted,
+// so that a test never hangs on it.
+class ModalAnswers : public QObject {
+    Q_OBJECT
+public:
+    // window: the window that gets the focus back once a dialog is done.
+    explicit ModalAnswers(QWidget* window);
+
+    // Types path into the file dialog's name field and presses Enter.
+    ModalAnswers& TypeFileName(const QString& path, DialogSeen* seen = nullptr);
+    ModalAnswers& CancelDialog(DialogSeen* seen = nullptr);
+    // Chooses filter in the file dialog's type box, then cancels.
+    ModalAnswers& ChooseFilterAndCancel(const QString& filter, DialogSeen* seen = nullptr);
+    // Presses OK in a message box.
+    ModalAnswers& PressOk(BoxSeen* seen = nullptr);
+
+    // Gives the focus back to the window, as a window manager does once a
+    // dialog has closed; true when every answer was used and nothing else
+    // opened.
+    [[nodiscard]] bool Finished();
+    int Unexpected() const { return mUnexpected; }
+
+private:
+    void Poll();
+
+    QPointer<QWidget> mWindow;
+    std::deque<std::function<void(QWidget*)>> mAnswers;
+    QPointer<QWidget> mAnswered;
+    int mUnexpected = 0;
+    QTimer mTimer;
+};
+
+// Types keys, each into the control that has the focus at that moment.
+void Type(const QString& keys);
+
+// Clicks the middle of row in the list, as the user would.
+void ClickRow(OwnerDrawList* list, int row);
+void DoubleClickRow(OwnerDrawList* list, int row);
+
+// A record with the given ID and a picture where pixel (x, y) has grey level
+// (x / 6 + y / 5 + seed) % 4, so that pictures differ and every level occurs.
+std::unique_ptr<TQLRecord> PatternRecord(int id, int seed);
+
+// Writes a compressed base of the pattern records with these IDs.
+// The block list is written as given, untidied.
+bool WriteBase(const QString& path, const std::vector<int>& ids, const BlockList& blockIDs = {});
+// Writes an old base with these slot IDs (0 marks an empty slot) and,
+// when given, its block list.
+bool WriteOldBase(const QString& path, const std::vector<int>& slotIDs,
+                  const BlockList* blockIDs = nullptr);
+
+struct ReadBack {
+    bool ok = false;
+    std::vector<int> ids;
+    std::vector<PackedPicture> pictures;
+    BlockList blockIDs{};
+};
+// Reads a base file back through the model's reader.
+ReadBack ReadBase(const QString& path);
+
+// The IDs of the window's records in row order.
+std::vector<int> RowIDs(const TForm1& form);
+
+// Adds pattern records with these IDs at the end of the window's list, in
+// one update bracket as the file readers do.
+void AddRecords(TForm1& form, const std::vector<int>& ids);
+
+// What the list's viewport shows, as an image.
+QImage Shown(OwnerDrawList* list);
+// The text cell of text written with its top-left corner at `at` in the
+// list's font, as the rows draw it, on background in colour.
+QImage TextCell(const OwnerDrawList* list, const QString& text, QColor colour, QColor background);
+// True when image holds part at offset.
+bool Holds(const QImage& image, const QImage& part, QPoint offset);
