@@ -1,5 +1,4 @@
-// Save, open and picture import against the libraries' own floors, and how
-// the cost of an open grows with the number of records.
+// Save, open and picture import against the libraries' own floors.
 
 #include "basefile.h"
 #include "benchinputs.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-constexpr int kGrowthSmall = 100;
 constexpr int kBmpSide = 4000;
 
 // Everything the benchmarks read, made once in a folder of their own.
@@ -37,8 +35,6 @@ struct Inputs {
     RecordVector variedRecords;
     BlockList blockIDs = {9, 0, 4, 4, 1, 0, 0, 0, 0, 0};
     QString variedBase;
-    QString uniformSmall;
-    QString uniformFull;
     QString bmp;
 
     Inputs()
@@ -49,10 +45,6 @@ struct Inputs {
         AddRecords(varied, variedRecords);
         variedBase = Path("varied.bin");
         WriteBase(variedBase, varied);
-        uniformSmall = Path("uniform-small.bin");
-        WriteUniformBase(uniformSmall, kGrowthSmall);
-        uniformFull = Path("uniform-full.bin");
-        WriteUniformBase(uniformFull, kMostUniformRecords);
         bmp = Path("large.bmp");
         WriteBmp24(bmp, kBmpSide, kBmpSide);
     }
@@ -217,18 +209,6 @@ void Open_floor(benchmark::State& state)
     }
 }
 
-// ---- Growth --------------------------------------------------------------
-
-void OpenUniform_small(benchmark::State& state)
-{
-    TimeLoad(state, TheInputs().uniformSmall, kGrowthSmall);
-}
-
-void OpenUniform_full(benchmark::State& state)
-{
-    TimeLoad(state, TheInputs().uniformFull, kMostUniformRecords);
-}
-
 // ---- Import --------------------------------------------------------------
 
 void Import_product(benchmark::State& state)
@@ -266,8 +246,6 @@ BENCHMARK(Save_product)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save_floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Open_product)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Open_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(OpenUniform_small)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(OpenUniform_full)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Import_product)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Import_floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -292,7 +270,5 @@ int main(int argc, char** argv)
             {"save", "Save_product", 1, "Save_floor", 1, 1.10, RatioGoal::Clock::Wall},
             {"open", "Open_product", 1, "Open_floor", 1, 1.5},
             {"import", "Import_product", 1, "Import_floor", 1, 1.2},
-            {"growth", "OpenUniform_full", kMostUniformRecords, "OpenUniform_small",
-             kGrowthSmall, 1.2},
         });
 }

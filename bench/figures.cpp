@@ -5,10 +5,9 @@
 bool PrintFigure(const Figure& figure)
 {
     const bool met = figure.ratio <= figure.goal;
-    std::printf("%s: ratio %.3f (goal <= %.2f)%s\n", figure.name.c_str(), figure.ratio,
-                figure.goal, met ? "" : "  MISSED");
-    if (!figure.note.empty())
-        std::printf("    %s\n", figure.note.c_str());
+    std::printf("%s: ratio %.3f (goal <= %.2f)\n", figure.name.c_str(), figure.ratio, figure.goal);
     std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s%s\n", figure.name.c_str(), met ? "" : "MISSED; ",
+                 figure.note.c_str());
     return met;
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// One measured figure against its goal, printed as "name: ratio X (goal <= Y)".
+// One measured figure against its goal, printed to standard output as
+// "name: ratio X (goal <= Y)"; what it was made of goes to standard error.
 struct Figure {
     std::string name;
     double ratio = 0;

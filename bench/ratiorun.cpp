@@ -99,7 +99,8 @@ void MeasureRound(const RatioGoal& goal, int round, RunCatcher& catcher, Tally& 
 bool Report(const RatioGoal& goal, const Tally& tally)
 {
     if (tally.failed || tally.ratios.empty()) {
-        std::printf("%s: ratio failed (goal <= %.2f)  MISSED\n", goal.name.c_str(), goal.goal);
+        std::printf("%s: ratio failed (goal <= %.2f)\n", goal.name.c_str(), goal.goal);
+        std::fflush(stdout);
         return false;
     }
     const char* clock = goal.clock == RatioGoal::Clock::Wall ? "wall clock" : "processor time";

@@ -3,7 +3,8 @@
 // size; and the editor's resident memory with those records against with a
 // base of none. Both programs run under the same offscreen platform, in
 // rounds that alternate which goes first; each figure is the median of its
-// rounds. --rounds=N sets the number of rounds (default 11).
+// rounds. --rounds=N sets the number of rounds (default 11), --platform=NAME
+// the platform (default offscreen).
 
 #include "benchinputs.h"
 #include "figures.h"
@@ -80,20 +81,25 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int Rounds(int argc, char** argv)
+// The value of --name=value, or fallback.
+std::string Option(int argc, char** argv, const std::string& name, const std::string& fallback)
 {
+    const std::string prefix = "--" + name + "=";
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            return std::max(1, std::atoi(argv[i] + 9));
-    return 11;
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
+            return argv[i] + prefix.size();
+    return fallback;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The same platform for both programs, and no screen needed.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The same platform for both programs: --platform=xcb under an X server
+    // (bench.sh runs one with xvfb-run), or offscreen, which needs no server.
+    const std::string platform = Option(argc, argv, "platform", "offscreen");
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    const int rounds = std::max(1, std::atoi(Option(argc, argv, "rounds", "11").c_str()));
     QTemporaryDir folder;
     if (!folder.isValid())
         return 2;
@@ -105,7 +111,7 @@ int main(int argc, char** argv)
     const std::string editor = GLB_EDITOR_START;
     const std::string bare = GLB_BARE_START;
     std::vector<double> startRatios, editorTimes, bareTimes, bytesPerRecord;
-    for (int round = 0; round < Rounds(argc, argv); ++round) {
+    for (int round = 0; round < rounds; ++round) {
         // The editor's window size is only known once it has run.
         const auto withRecords = Start({editor, full});
         const auto withNone = Start({editor, empty});
@@ -125,17 +131,17 @@ int main(int argc, char** argv)
                                  kMostUniformRecords);
     }
     if (startRatios.empty()) {
-        std::printf("startup: ratio failed (goal <= 1.50)  MISSED\n");
-        std::printf("memory: ratio failed (goal <= 1.00)  MISSED\n");
+        std::printf("startup: ratio failed (goal <= 1.50)\n");
+        std::printf("memory: ratio failed (goal <= 1.00)\n");
         return 1;
     }
 
-    char note[200];
+    char note[240];
     std::snprintf(note, sizeof note,
-                  "median of %zu rounds: editor with %d records %.1f ms against bare window "
-                  "%.1f ms",
-                  startRatios.size(), kMostUniformRecords, Median(editorTimes) * 1e3,
-                  Median(bareTimes) * 1e3);
+                  "median of %zu rounds on the %s platform: editor with %d records %.1f ms "
+                  "against bare window %.1f ms",
+                  startRatios.size(), platform.c_str(), kMostUniformRecords,
+                  Median(editorTimes) * 1e3, Median(bareTimes) * 1e3);
     const bool started = PrintFigure({"startup", Median(startRatios), 1.5, note});
     const double bytes = Median(bytesPerRecord);
     std::snprintf(note, sizeof note,

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in build-bench/ (Release) and measures every user
+# operation against its floor. Prints one line a figure,
+#   name: ratio X (goal <= Y)
+# and exits non-zero when a goal is missed. What each figure was made of, and
+# the build's output, go to build-bench/bench.log. Not part of test.sh.
+set -euo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+
+glb_install_packages
+LOG="$GLB_ROOT/build-bench/bench.log"
+mkdir -p "$GLB_ROOT/build-bench"
+: >"$LOG"
+glb_build build-bench -DCMAKE_BUILD_TYPE=Release -DGLB_BENCH=ON >>"$LOG" 2>&1 ||
+    { echo "bench.sh: the build failed, see $LOG" >&2; exit 2; }
+
+BIN="$GLB_ROOT/build-bench/bench"
+RUNTIME="$(mktemp -d)"
+trap 'rm -rf "$RUNTIME"' EXIT
+# Qt wants a private runtime folder; neither program needs a session bus or GL.
+export XDG_RUNTIME_DIR="$RUNTIME"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$RUNTIME/no-bus"
+export QT_XCB_GL_INTEGRATION=none
+
+status=0
+run() {
+    echo "== $*" >>"$LOG"
+    "$@" 2>>"$LOG" || status=1
+}
+
+# Save, open and import against the libraries' own floors.
+run "$BIN/bench_core"
+# Scrolling and how opening grows, in the window, on the offscreen platform.
+run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
+# Start-up and memory, as whole processes under a virtual X server.
+run xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    "$BIN/bench_startup" --platform=xcb
+# For the record only (not a goal): the same start-up without an X server.
+echo "== start-up on the offscreen platform, for the record" >>"$LOG"
+"$BIN/bench_startup" --platform=offscreen --rounds=5 >>"$LOG" 2>&1 || true
+
+echo "details: $LOG" >&2
+exit $status
