@@ -35,7 +35,7 @@ void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow)
                                        : QStringLiteral("%1 records were").arg(leftOut);
     ShowBox(owner, QMessageBox::Warning, kFileCaption,
             QStringLiteral("%1 not saved: the file would have grown past 65,536 bytes.\n"
-                           "The first of them is in row %2 of the list.")
+                           "The first of them is in row %2 of the list, counting from 1.")
                 .arg(count)
                 .arg(firstRow + 1));
 }

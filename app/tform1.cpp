@@ -14,7 +14,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Loaded();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The controls go after this body; an editor that loses the focus while
+    // they go must not run its exit step on a window half gone.
+    EdFlying->OnExit = nullptr;
+    EdBlockID->OnExit = nullptr;
+}
 
 void TForm1::Loaded()
 {

@@ -580,7 +580,7 @@ void FileCommandsTest::recordsLeftOutAtTheSizeLimitAreReported()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY2(box.text.startsWith(QStringLiteral("%1 records were not saved").arg(110 - written)),
              qPrintable(box.text));
-    QVERIFY2(box.text.contains(QStringLiteral("row %1 ").arg(written + 1)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("row %1 of the list").arg(written + 1)), qPrintable(box.text));
     QCOMPARE(mForm->Records().Count(), 110);
     // The save succeeded: the window is bound to the file.
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - full.bin"));
@@ -597,7 +597,11 @@ void FileCommandsTest::exitEndsAtOnce_data()
 void FileCommandsTest::exitEndsAtOnce()
 {
     QFETCH(int, how);
+    // With an ID half typed: the editor goes with the window.
     mForm->BtnAddRecord->click();
+    mForm->LBQuillon->setFocus();
+    Type(QStringLiteral("4"));
+    QVERIFY(mForm->EdFlying->isVisible());
     ModalAnswers answers(mForm.get());
     if (how == 0)
         mForm->Exit1->trigger();

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -122,7 +123,7 @@ class RealWindowTest : public QObject {
 
 private slots:
     void initTestCase();
-    void programStartSetsTheHintPause();
+    void hintsStayUpForAMinute();
     void screenshotOfTheWindowHoldingABase();
 
 private:
@@ -139,10 +140,20 @@ void RealWindowTest::initTestCase()
     QVERIFY(mDir.isValid());
 }
 
-void RealWindowTest::programStartSetsTheHintPause()
+void RealWindowTest::hintsStayUpForAMinute()
 {
     QCOMPARE(mForm->LBQuillon->toolTipDuration(), 60000);
     QCOMPARE(mForm->LBBlockList->toolTipDuration(), 60000);
+    QWidget* rows = mForm->LBBlockList->viewport();
+    const QPoint at(30, 30);
+    QHelpEvent rest(QEvent::ToolTip, at, rows->mapToGlobal(at));
+    QApplication::sendEvent(rows, &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
+    // Qt's own pause for a hint this short is ten seconds.
+    QTest::qWait(11000);
+    QVERIFY(QToolTip::isVisible());
+    QToolTip::hideText();
 }
 
 void RealWindowTest::screenshotOfTheWindowHoldingABase()
