@@ -107,8 +107,10 @@ QByteArray FloorEncode(const std::vector<PackedPicture>& pictures, BlockList blo
 }
 
 // Writes bytes through a temporary in the same folder, synced to the disk
-// and renamed over path: the same bytes reach the disk in the same way as
-// in the product's save.
+// and renamed over path. The product's save does that so that a crash or a
+// full disk never leaves a broken base behind; that is part of what a save
+// is, and no code can make the disk's sync cheaper, so the floor writes the
+// same bytes in the same way. A plain write is measured for the record.
 bool FloorWrite(const QByteArray& bytes, const std::string& path)
 {
     const std::string temporary = path + ".tmp";
@@ -134,6 +136,25 @@ void Save_floor(benchmark::State& state)
     if (ReadAll(QString::fromStdString(path)) != ReadAll(in.Path("save-product.bin")) &&
         QFile::exists(in.Path("save-product.bin")))
         state.SkipWithError("the floor wrote other bytes than the product");
+}
+
+// For the record beside the save figure: the same bytes written straight to
+// the file, neither synced to the disk nor put in place by a rename, which the
+// product's save does so that a crash or a full disk never leaves a broken
+// base behind.
+void Save_plainfloor(benchmark::State& state)
+{
+    const Inputs& in = TheInputs();
+    const std::string path = in.Path("save-plain.bin").toStdString();
+    const auto workArea = std::make_unique<std::uint8_t[]>(LZO1X_999_MEM_COMPRESS);
+    for (auto _ : state) {
+        const QByteArray bytes = FloorEncode(in.varied, in.blockIDs, workArea.get());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written =
+            fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+        if (fd < 0 || ::close(fd) != 0 || !written)
+            state.SkipWithError("the plain write failed");
+    }
 }
 
 // ---- Open ----------------------------------------------------------------
@@ -244,6 +265,7 @@ void Import_floor(benchmark::State& state)
 
 BENCHMARK(Save_product)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save_floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Save_plainfloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Open_product)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Open_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Import_product)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -268,6 +290,8 @@ int main(int argc, char** argv)
         argc, argv,
         {
             {"save", "Save_product", 1, "Save_floor", 1, 1.10, RatioGoal::Clock::Wall},
+            {"save against a plain write", "Save_product", 1, "Save_plainfloor", 1, 1.10,
+             RatioGoal::Clock::Wall, true},
             {"open", "Open_product", 1, "Open_floor", 1, 1.5},
             {"import", "Import_product", 1, "Import_floor", 1, 1.2},
         });

@@ -98,6 +98,10 @@ void MeasureRound(const RatioGoal& goal, int round, RunCatcher& catcher, Tally& 
 
 bool Report(const RatioGoal& goal, const Tally& tally)
 {
+    if ((tally.failed || tally.ratios.empty()) && goal.recordOnly) {
+        std::fprintf(stderr, "%s, for the record: failed\n", goal.name.c_str());
+        return true;
+    }
     if (tally.failed || tally.ratios.empty()) {
         std::printf("%s: ratio failed (goal <= %.2f)\n", goal.name.c_str(), goal.goal);
         std::fflush(stdout);
@@ -109,6 +113,11 @@ bool Report(const RatioGoal& goal, const Tally& tally)
                   tally.ratios.size(), goal.product.c_str(),
                   Microseconds(Median(tally.productCosts)).c_str(), goal.floor.c_str(),
                   Microseconds(Median(tally.floorCosts)).c_str(), clock);
+    if (goal.recordOnly) {
+        std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", goal.name.c_str(),
+                     Median(tally.ratios), note);
+        return true;
+    }
     return PrintFigure({goal.name, Median(tally.ratios), goal.goal, note});
 }
 

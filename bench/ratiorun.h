@@ -20,6 +20,9 @@ struct RatioGoal {
     double floorScale = 1;
     double goal = 0;
     Clock clock = Clock::Processor;
+    // A figure kept for the record beside a goal: written with the details
+    // on standard error, never counted as met or missed.
+    bool recordOnly = false;
 };
 
 // Measures every goal in rounds: in each round the product's benchmark and

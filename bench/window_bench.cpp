@@ -53,10 +53,12 @@ struct Window {
     }
 };
 
+// Made in main, and gone before the application object is.
+Window* gWindow = nullptr;
+
 Window& TheWindow()
 {
-    static Window window;
-    return window;
+    return *gWindow;
 }
 
 // ---- Scrolling -----------------------------------------------------------
@@ -131,7 +133,8 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    TheWindow();
+    Window window;
+    gWindow = &window;
     return RunRatioBenchmarks(
         argc, argv,
         {
