@@ -46,6 +46,7 @@ private slots:
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void aboutBox();
+    void editsOfEveryKindAreSavedExactly();
     void openEditorIsCommittedBySave();
     void openEditorIsClosedByAcceptedOpenButNotByCancelledOne();
 
@@ -580,7 +581,8 @@ void FileCommandsTest::recordsLeftOutAtTheSizeLimitAreReported()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY2(box.text.startsWith(QStringLiteral("%1 records were not saved").arg(110 - written)),
              qPrintable(box.text));
-    QVERIFY2(box.text.contains(QStringLiteral("row %1 of the list").arg(written + 1)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("row %1 of the list").arg(written + 1)),
+             qPrintable(box.text));
     QCOMPARE(mForm->Records().Count(), 110);
     // The save succeeded: the window is bound to the file.
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - full.bin"));
@@ -631,6 +633,53 @@ void FileCommandsTest::aboutBox()
     QVERIFY(lines[1].contains(QStringLiteral("Glintbook authors")));
     QCOMPARE(lines[2], QString());
     QVERIFY(lines[3].contains(QStringLiteral("LZO")));
+}
+
+void FileCommandsTest::editsOfEveryKindAreSavedExactly()
+{
+    const QString path = Path(QStringLiteral("journey.bin"));
+    QVERIFY(WriteBase(path, {10, 20, 30, 40}, {5, 6, 0, 7}));
+    Open(path);
+
+    ClickRow(mForm->LBQuillon, 1);
+    Type(QStringLiteral("21\r"));
+    ClickRow(mForm->LBQuillon, 3);
+    QTest::keyClick(mForm->LBQuillon, Qt::Key_Delete);
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
+    QTest::keyClick(mForm->LBQuillon, Qt::Key_Insert);
+    Type(QStringLiteral("99\r"));
+
+    QImage picture(48, 50, QImage::Format_RGB32);
+    picture.fill(QColor(128, 128, 128));
+    picture.setPixel(0, 0, qRgb(0, 0, 0));
+    const QString bitmap = Path(QStringLiteral("grey.bmp"));
+    QVERIFY(picture.save(bitmap, "BMP"));
+    ClickRow(mForm->LBQuillon, 0);
+    ModalAnswers answers(mForm.get());
+    answers.TypeFileName(bitmap);
+    mForm->BtnChangePicture->click();
+    QVERIFY(answers.Finished());
+
+    ClickRow(mForm->LBBlockList, 1);
+    QTest::keyClick(mForm->LBBlockList, Qt::Key_Delete);
+    DoubleClickRow(mForm->LBBlockList, 2);
+    Type(QStringLiteral("123\r"));
+
+    QTest::keyClick(mForm->LBBlockList, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(answers.Finished());
+    const ReadBack back = ReadBase(path);
+    QVERIFY(back.ok);
+    QCOMPARE(back.ids, (std::vector<int>{10, 21, 99, 30}));
+    PackedPicture grey;
+    grey.fill(0x55);
+    grey[0] = 0x15;
+    PackedPicture blank;
+    blank.fill(0xFF);
+    QCOMPARE(back.pictures[0], grey);
+    QCOMPARE(back.pictures[1], PatternRecord(0, 1)->PicData);
+    QCOMPARE(back.pictures[2], blank);
+    QCOMPARE(back.pictures[3], PatternRecord(0, 2)->PicData);
+    QCOMPARE(back.blockIDs, (BlockList{5, 7, 123}));
 }
 
 void FileCommandsTest::openEditorIsCommittedBySave()
