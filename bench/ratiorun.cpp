@@ -124,7 +124,7 @@ bool Report(const RatioGoal& goal, const Tally& tally)
 // Takes --rounds=N and --benchmark_filter=REGEX out of the arguments.
 int TakeOptions(std::vector<char*>& args, std::string& filter)
 {
-    int rounds = 11;
+    int rounds = 15;
     std::erase_if(args, [&](char* arg) {
         const std::string_view text(arg);
         if (text.starts_with("--rounds=")) {

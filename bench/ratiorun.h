@@ -29,7 +29,7 @@ struct RatioGoal {
 // the floor's run right after each other (which goes first alternates), so
 // that both sides of one ratio share the machine's ups and downs. A figure is
 // the median of its rounds' ratios. Prints one line a goal and returns 0 when
-// every goal is met. --rounds=N sets the number of rounds (default 11); the
+// every goal is met. --rounds=N sets the number of rounds (default 15); the
 // usual benchmark flags pass through, and --benchmark_filter picks goals by
 // either side's name.
 int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals);
