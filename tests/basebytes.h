@@ -67,6 +67,11 @@ inline PackedPicture PartlyRandomPicture(int randomBytes, unsigned seed)
     return picture;
 }
 
+inline PackedPicture RandomPicture(unsigned seed)
+{
+    return PartlyRandomPicture(kPackedSize, seed);
+}
+
 inline std::unique_ptr<TQLRecord> MakeRecord(int id, const PackedPicture& picture)
 {
     auto record = std::make_unique<TQLRecord>();

@@ -1,11 +1,11 @@
 // The picture record and its codec: packed bytes, the drawn bitmap, and the
 // conversion of an outside picture into four grey levels.
+#include "basebytes.h"
 #include "picturecodec.h"
 #include "qlrecord.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace {
 
@@ -29,15 +29,6 @@ TQLRecord Unpacked(const PackedPicture& packed)
     record.PicData = packed;
     UnpackPicture(record.PicData, record);
     return record;
-}
-
-PackedPicture RandomPicture(unsigned seed)
-{
-    std::mt19937 random(seed);
-    PackedPicture packed;
-    for (auto& byte : packed)
-        byte = std::uint8_t(random());
-    return packed;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // One picture compressed into a block and expanded again, and what the
 // expansion does with blocks that are broken or do not fit.
+#include "basebytes.h"
 #include "pictureblock.h"
 #include "lzodll.h"
 
@@ -8,19 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <random>
 #include <vector>
 
 namespace {
-
-PackedPicture RandomPicture(unsigned seed)
-{
-    std::mt19937 random(seed);
-    PackedPicture packed;
-    for (auto& byte : packed)
-        byte = std::uint8_t(random());
-    return packed;
-}
 
 std::vector<std::uint8_t> Compress(const PackedPicture& picture)
 {
