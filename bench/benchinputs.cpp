@@ -135,7 +135,7 @@ void WriteBmp24(const QString& path, int width, int height)
     QByteArray row(rowBytes, '\0');
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            row[3 * x] = char((x + y) & 0xFF);         // blue
+            row[3 * x] = char((x + y) & 0xFF);          // blue
             row[3 * x + 1] = char((x * 7 / 16) & 0xFF); // green
             row[3 * x + 2] = char((y * 5 / 16) & 0xFF); // red
         }

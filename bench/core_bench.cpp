@@ -119,8 +119,7 @@ bool FloorWrite(const QByteArray& bytes, const std::string& path)
         return false;
     const bool written = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
     const bool synced = ::fdatasync(fd) == 0;
-    return ::close(fd) == 0 && written && synced &&
-           ::rename(temporary.c_str(), path.c_str()) == 0;
+    return ::close(fd) == 0 && written && synced && ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 void Save_floor(benchmark::State& state)
@@ -168,8 +167,7 @@ void TimeLoad(benchmark::State& state, const QString& path, int expected)
         BlockList blockIDs{};
         QString fileName;
         CapturedMessages messages;
-        if (!LoadBase(path, *records, blockIDs, fileName, messages) ||
-            records->Count() != expected)
+        if (!LoadBase(path, *records, blockIDs, fileName, messages) || records->Count() != expected)
             state.SkipWithError("the load failed");
         state.PauseTiming();
         records.reset();

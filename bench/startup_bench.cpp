@@ -28,7 +28,7 @@ extern char** environ;
 namespace {
 
 struct Started {
-    double seconds = 0;    // from the start of the process to its first paint
+    double seconds = 0;     // from the start of the process to its first paint
     long long resident = 0; // bytes resident at the first paint
     int width = 0;
     int height = 0;

@@ -135,11 +135,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     Window window;
     gWindow = &window;
-    return RunRatioBenchmarks(
-        argc, argv,
-        {
-            {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
-            {"growth", "WindowOpen_full", kMostUniformRecords, "WindowOpen_small", kGrowthSmall,
-             1.2},
-        });
+    return RunRatioBenchmarks(argc, argv,
+                              {
+                                  {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
+                                  {"growth", "WindowOpen_full", kMostUniformRecords,
+                                   "WindowOpen_small", kGrowthSmall, 1.2},
+                              });
 }

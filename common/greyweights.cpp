@@ -13,10 +13,7 @@ struct Fixed {
     std::uint64_t hi = 0;
     std::uint64_t lo = 0;
 
-    int BitLength() const
-    {
-        return hi ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(lo);
-    }
+    int BitLength() const { return hi ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(lo); }
     bool Bit(int n) const { return n >= 64 ? (hi >> (n - 64)) & 1 : (lo >> n) & 1; }
     // True when any of the lowest n bits is set.
     bool AnyBelow(int n) const

@@ -7,8 +7,8 @@ int CompressPicture(const PackedPicture& picture, PictureBlock& block)
     block = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockRoom);
     const auto workArea = std::make_unique_for_overwrite<std::uint8_t[]>(LZO1X_999_MEM_COMPRESS);
     lzo_uint length = 0;
-    const int result = lzo1x_999_compress(picture.data(), picture.size(), block.get(), &length,
-                                          workArea.get());
+    const int result =
+        lzo1x_999_compress(picture.data(), picture.size(), block.get(), &length, workArea.get());
     if (result != LZO_E_OK || length == 0 || length > lzo_uint(kBlockRoom)) {
         block.reset();
         return 0;

@@ -44,20 +44,20 @@ void UnpackRun(const std::uint8_t* packed, int count, uchar* indices)
 __attribute__((target("ssse3"))) void UnpackRunShuffled(const std::uint8_t* packed, int count,
                                                         uchar* indices)
 {
-    const __m128i paletteIndex = _mm_setr_epi8(kLevelPaletteIndex[0], kLevelPaletteIndex[1],
-                                               kLevelPaletteIndex[2], kLevelPaletteIndex[3], 0, 0,
-                                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i paletteIndex =
+        _mm_setr_epi8(kLevelPaletteIndex[0], kLevelPaletteIndex[1], kLevelPaletteIndex[2],
+                      kLevelPaletteIndex[3], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m128i levelMask = _mm_set1_epi8(3);
     int k = 0;
     for (; k + 16 <= count; k += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + k));
         // Shifting 16-bit lanes is exact for the low two bits of every byte.
-        const __m128i first = _mm_shuffle_epi8(
-            paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 6), levelMask));
-        const __m128i second = _mm_shuffle_epi8(
-            paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 4), levelMask));
-        const __m128i third = _mm_shuffle_epi8(
-            paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 2), levelMask));
+        const __m128i first =
+            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 6), levelMask));
+        const __m128i second =
+            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 4), levelMask));
+        const __m128i third =
+            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 2), levelMask));
         const __m128i fourth = _mm_shuffle_epi8(paletteIndex, _mm_and_si128(bytes, levelMask));
         const __m128i low12 = _mm_unpacklo_epi8(first, second);
         const __m128i high12 = _mm_unpackhi_epi8(first, second);

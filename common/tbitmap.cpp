@@ -43,9 +43,9 @@ QImage ToPalette(const QImage& image)
 const QList<QRgb>& SixteenColourPalette()
 {
     static const QList<QRgb> palette = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0), qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
-        qRgb(192, 192, 192), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     return palette;
@@ -126,8 +126,8 @@ void TBitmap::SetPixel(int x, int y, TColor color)
     if (!mImage.valid(x, y))
         return;
     if (mFormat == TPixelFormat::pf4bit) {
-        mImage.scanLine(y)[x] = uchar(NearestPaletteIndex(color & 0xFF, (color >> 8) & 0xFF,
-                                                          (color >> 16) & 0xFF));
+        mImage.scanLine(y)[x] =
+            uchar(NearestPaletteIndex(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
         return;
     }
     if (mImage.format() != QImage::Format_RGB32) // a loaded bitmap in a format of its own

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Expand(data, size, second, 0x00) == written);
     if (written == 0)
         return 0;
-    FUZZ_CHECK(std::equal(first.picture.begin(), first.picture.begin() + written,
-                          second.picture.begin()));
+    FUZZ_CHECK(
+        std::equal(first.picture.begin(), first.picture.begin() + written, second.picture.begin()));
     FUZZ_CHECK(std::all_of(first.picture.begin() + written, first.picture.end(),
                            [](std::uint8_t b) { return b == kFormerByte; }));
     return 0;

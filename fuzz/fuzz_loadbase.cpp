@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool magic = size >= 4 && std::memcmp(data, "QLN\0", 4) == 0;
     if (size < 14 || !magic) {
         FUZZ_CHECK(!loaded && records.Count() == 0 && blockIDs == before);
-        FUZZ_CHECK(messages.texts ==
-                   QStringList(QString::fromLatin1(size < 14 ? kMessageNotV2
-                                                             : kMessageNotCompressed)));
+        FUZZ_CHECK(messages.texts == QStringList(QString::fromLatin1(
+                                         size < 14 ? kMessageNotV2 : kMessageNotCompressed)));
         return 0;
     }
     FUZZ_CHECK(messages.texts.isEmpty());

@@ -18,8 +18,7 @@
 }
 
 // A macro only to carry the condition's text and place into the report.
-#define FUZZ_CHECK(condition)                                                                      \
-    ((condition) ? void(0) : FuzzFail(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? void(0) : FuzzFail(#condition, __FILE__, __LINE__))
 
 // Reads the grey level of pixel (x, y) straight from the packed bytes.
 inline int PackedLevel(const PackedPicture& packed, int x, int y)

@@ -7,9 +7,9 @@
 #include "pictureblock.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 
@@ -105,7 +105,7 @@ void BaseSeeds(Seeds& seeds)
 
     for (int size : {int(kOldBaseSize), int(kOldBaseWithBlockListSize)}) {
         QByteArray old(size, '\0');
-        old[6] = 3; // slot 3
+        old[6] = 3;  // slot 3
         old[14] = 7; // slot 7
         for (int i = 0; i < 600; ++i)
             old[50 + 600 * 3 + i] = char(i);
@@ -178,8 +178,9 @@ void PictureSeeds(Seeds& seeds)
     // Run-length and bit-field bitmaps, which no writer here makes.
     const QList<QRgb> grey = {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(192, 192, 192),
                               qRgb(255, 255, 255)};
-    seeds.Put("picture", "bmp-rle8",
-              BmpFile({8, 4, 8, 1, grey}, QByteArray("\x08\x01\x04\x02\x00\x00\x02\x03\x00\x01", 10)));
+    seeds.Put(
+        "picture", "bmp-rle8",
+        BmpFile({8, 4, 8, 1, grey}, QByteArray("\x08\x01\x04\x02\x00\x00\x02\x03\x00\x01", 10)));
     seeds.Put("picture", "bmp-rle4",
               BmpFile({8, 4, 4, 2, grey}, QByteArray("\x08\x12\x00\x00\x04\x33\x00\x01", 8)));
     seeds.Put("picture", "bmp-16-bitfields",
@@ -191,12 +192,14 @@ void PictureSeeds(Seeds& seeds)
     seeds.Put("picture", "bmp-top-down-cut",
               BmpFile({16, -16, 24}, row24.repeated(5) + row24.left(20)));
     seeds.Put("picture", "bmp-16-cut", BmpFile({16, 16, 16}, QByteArray(32 * 5 + 7, '\x7F')));
-    seeds.Put("picture", "bmp-32-bitfields-cut",
-              BmpFile({16, 16, 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}, QByteArray(64 * 5 + 9, '\x7F')));
+    seeds.Put(
+        "picture", "bmp-32-bitfields-cut",
+        BmpFile({16, 16, 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}, QByteArray(64 * 5 + 9, '\x7F')));
     seeds.Put("picture", "bmp-4-cut", BmpFile({16, 16, 4, 0, grey}, QByteArray(8 * 5 + 3, '\x12')));
     seeds.Put("picture", "bmp-1-cut", BmpFile({16, 16, 1, 0, grey}, QByteArray(4 * 5 + 1, '\x5A')));
-    seeds.Put("picture", "bmp-rle8-delta-cut",
-              BmpFile({16, 16, 8, 1, grey}, QByteArray("\x10\x01\x00\x00\x00\x02\x03\x02\x04\x02", 10)));
+    seeds.Put(
+        "picture", "bmp-rle8-delta-cut",
+        BmpFile({16, 16, 8, 1, grey}, QByteArray("\x10\x01\x00\x00\x00\x02\x03\x02\x04\x02", 10)));
 
     for (const char* format : {"png", "jpg", "ico", "ppm", "pgm", "pbm", "xbm", "xpm"}) {
         const QByteArray bytes = Written(SampleImage(QImage::Format_RGB32), format);
@@ -208,7 +211,7 @@ void PictureSeeds(Seeds& seeds)
     // A 2 x 2 GIF with a two-colour table, written out by hand.
     seeds.Put("picture", "gif",
               Literal("GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
-                         "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B"));
+                      "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B"));
 }
 
 } // namespace

@@ -10,8 +10,8 @@ class QSaveFile;
 // Writes a file through a temporary in the same folder that replaces the
 // target only when write returned true and every byte reached the disk. On
 // any failure the target stays as it was, no temporary is left behind, and
-// error (when given and still empty; write may fill it) says why. A symlinked target stays a link and the
-// target's permission bits are kept.
+// error (when given and still empty; write may fill it) says why. A symlinked target stays a link
+// and the target's permission bits are kept.
 //
 // commit, when given, stands in for QSaveFile::commit, the step that flushes
 // the temporary and renames it over the target. It exists for the tests alone:

@@ -141,8 +141,8 @@ bool EncodeBase(const RecordList& records, const BlockList& blockIDs, QByteArray
         PictureBlock block;
         const int blockLength = CompressPicture(record.PicData, block);
         if (blockLength == 0) {
-            report.error = QStringLiteral("The picture of record %1 could not be compressed.")
-                               .arg(row + 1);
+            report.error =
+                QStringLiteral("The picture of record %1 could not be compressed.").arg(row + 1);
             return false;
         }
         const int length = blockLength + 2;

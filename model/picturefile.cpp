@@ -29,8 +29,7 @@ std::optional<TBitmap> ReadPicture(QIODevice& device)
     // zeroing it first means rows a truncated file leaves unwritten are black
     // instead of whatever the allocation held. The header's size is checked
     // against the allocation limit before anything is allocated.
-    if (size.isValid() && format != QImage::Format_Invalid &&
-        QImageReader::allocationLimit() > 0 &&
+    if (size.isValid() && format != QImage::Format_Invalid && QImageReader::allocationLimit() > 0 &&
         qint64(size.width()) * size.height() * 4 <= qint64(QImageReader::allocationLimit()) << 20) {
         image = QImage(size, format);
         if (!image.isNull())

@@ -23,8 +23,8 @@ std::unique_ptr<Loaded> Load(QByteArray bytes, const BlockList& before = {})
     loaded->blockIDs = before;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    loaded->ok = LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages,
-                          &loaded->report);
+    loaded->ok =
+        LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages, &loaded->report);
     return loaded;
 }
 
@@ -149,18 +149,16 @@ QByteArray LengthWord(int length, int id = 1)
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, LoadStops,
-    testing::Values(StopCase{"OneByteLeft", QByteArray(1, '\x05'), LoadStop::BytesLeftOver},
-                    StopCase{"FourBytesLeft", QByteArray(4, '\x05'), LoadStop::BytesLeftOver},
-                    StopCase{"RunsPastEnd", LengthWord(0xFFFF), LoadStop::RunsPastEnd},
-                    StopCase{"LengthZero", LengthWord(0), LoadStop::BadLength},
-                    StopCase{"LengthOne", LengthWord(1), LoadStop::BadLength},
-                    StopCase{"LengthOver1202", LengthWord(1203) + QByteArray(1201, '\0'),
-                             LoadStop::BadLength},
-                    StopCase{"IdOnly", LengthWord(2), LoadStop::BadBlock},
-                    StopCase{"GarbageBlock", LengthWord(12) + QByteArray(10, '\x7F'),
-                             LoadStop::BadBlock},
-                    StopCase{"EndMarkerOnly", LengthWord(5) + QByteArray("\x11\0\0", 3),
-                             LoadStop::BadBlock}),
+    testing::Values(
+        StopCase{"OneByteLeft", QByteArray(1, '\x05'), LoadStop::BytesLeftOver},
+        StopCase{"FourBytesLeft", QByteArray(4, '\x05'), LoadStop::BytesLeftOver},
+        StopCase{"RunsPastEnd", LengthWord(0xFFFF), LoadStop::RunsPastEnd},
+        StopCase{"LengthZero", LengthWord(0), LoadStop::BadLength},
+        StopCase{"LengthOne", LengthWord(1), LoadStop::BadLength},
+        StopCase{"LengthOver1202", LengthWord(1203) + QByteArray(1201, '\0'), LoadStop::BadLength},
+        StopCase{"IdOnly", LengthWord(2), LoadStop::BadBlock},
+        StopCase{"GarbageBlock", LengthWord(12) + QByteArray(10, '\x7F'), LoadStop::BadBlock},
+        StopCase{"EndMarkerOnly", LengthWord(5) + QByteArray("\x11\0\0", 3), LoadStop::BadBlock}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadBase, RecordEndingExactlyAtTheEndIsRead)
@@ -401,8 +399,8 @@ TEST(SaveBase, FailedPathSaveKeepsTheNameAndTheTidying)
     BlockList ids = kStoredIDs;
     QString fileName = QStringLiteral("before.bin");
     SaveReport report;
-    EXPECT_FALSE(SaveBase(dir.filePath(QStringLiteral("missing/x.bin")), records, ids, fileName,
-                          &report));
+    EXPECT_FALSE(
+        SaveBase(dir.filePath(QStringLiteral("missing/x.bin")), records, ids, fileName, &report));
     EXPECT_EQ(fileName, QStringLiteral("before.bin"));
     EXPECT_FALSE(report.error.isEmpty());
     EXPECT_EQ(ids, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0}));
@@ -413,8 +411,8 @@ TEST(LoadBase, PathLoadBindsTheNameOnlyOnSuccess)
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.bin"));
     const QString bad = dir.filePath(QStringLiteral("bad.bin"));
-    for (const auto& [path, bytes] : {std::pair{good, TwoRecordBase()},
-                                      std::pair{bad, QByteArray("nonsense, not a base")}}) {
+    for (const auto& [path, bytes] :
+         {std::pair{good, TwoRecordBase()}, std::pair{bad, QByteArray("nonsense, not a base")}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -425,8 +423,8 @@ TEST(LoadBase, PathLoadBindsTheNameOnlyOnSuccess)
     QString fileName;
     EXPECT_FALSE(LoadBase(bad, records, ids, fileName, messages));
     EXPECT_TRUE(fileName.isEmpty());
-    EXPECT_FALSE(LoadBase(dir.filePath(QStringLiteral("missing.bin")), records, ids, fileName,
-                          messages));
+    EXPECT_FALSE(
+        LoadBase(dir.filePath(QStringLiteral("missing.bin")), records, ids, fileName, messages));
     EXPECT_EQ(messages.texts.size(), 1) << "a missing file gives no message";
     EXPECT_TRUE(LoadBase(good, records, ids, fileName, messages));
     EXPECT_EQ(fileName, good);

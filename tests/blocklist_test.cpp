@@ -19,8 +19,7 @@ TEST_P(Tidy, DuplicatesClearedThenAscendingWithZerosLast)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tidy,
     testing::Values(TidyCase{{5, 0, 3, 5, 0, 7, 3, 0, 0, 1}, {1, 3, 5, 7, 0, 0, 0, 0, 0, 0}},
-                    TidyCase{{65535, 1}, {1, 65535}},
-                    TidyCase{{}, {}},
+                    TidyCase{{65535, 1}, {1, 65535}}, TidyCase{{}, {}},
                     TidyCase{{9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, {9}},
                     TidyCase{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
                     TidyCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 4}, {4}},

@@ -19,7 +19,8 @@
 namespace {
 
 // SHA-256 of the greys of all colours, one byte each, in TColor order.
-constexpr char kGreyTableDigest[] = "6f89abeec3a3e0e322e1c9693a4be0d4170bf45b72f16a83e9a934de2c7c041a";
+constexpr char kGreyTableDigest[] =
+    "6f89abeec3a3e0e322e1c9693a4be0d4170bf45b72f16a83e9a934de2c7c041a";
 
 std::vector<char> GreyTable()
 {
@@ -37,14 +38,14 @@ TEST(Greys, ListedColours)
         int r, g, b, grey;
     };
     const Case cases[] = {
-        {255, 0, 0, 76},   // 76.5 exactly: tie to the even 76
-        {0, 255, 0, 150},  //
-        {0, 0, 255, 28},   //
-        {0, 0, 50, 6},     // 5.5 exactly: tie to even
-        {0, 0, 150, 16},   // 16.5 exactly: tie to even
-        {0, 50, 0, 29},    // computed just below 29.5
-        {16, 37, 17, 29},  // computed just above 28.5
-        {0, 0, 0, 0},      //
+        {255, 0, 0, 76},  // 76.5 exactly: tie to the even 76
+        {0, 255, 0, 150}, //
+        {0, 0, 255, 28},  //
+        {0, 0, 50, 6},    // 5.5 exactly: tie to even
+        {0, 0, 150, 16},  // 16.5 exactly: tie to even
+        {0, 50, 0, 29},   // computed just below 29.5
+        {16, 37, 17, 29}, // computed just above 28.5
+        {0, 0, 0, 0},     //
         {255, 255, 255, 255},
     };
     for (const Case& c : cases)

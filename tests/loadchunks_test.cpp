@@ -77,8 +77,7 @@ std::unique_ptr<Outcome> LoadFrom(QIODevice& device)
 {
     auto outcome = std::make_unique<Outcome>();
     CapturedMessages messages;
-    outcome->ok =
-        LoadBase(device, outcome->records, outcome->blockIDs, messages, &outcome->report);
+    outcome->ok = LoadBase(device, outcome->records, outcome->blockIDs, messages, &outcome->report);
     return outcome;
 }
 
@@ -131,8 +130,8 @@ TEST(LoadInChunks, ThePathLoadReadsTheSameAsTheDeviceLoad)
     Outcome outcome;
     QString fileName;
     CapturedMessages messages;
-    outcome.ok = LoadBase(path, outcome.records, outcome.blockIDs, fileName, messages,
-                          &outcome.report);
+    outcome.ok =
+        LoadBase(path, outcome.records, outcome.blockIDs, fileName, messages, &outcome.report);
     ExpectWholeBase(outcome, base);
     EXPECT_EQ(fileName, path);
 }

@@ -41,8 +41,7 @@ std::unique_ptr<Imported> Import(QByteArray bytes, const BlockList& before = {})
     imported->blockIDs = before;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    imported->ok = ImportOldBase(buffer, imported->records, imported->blockIDs,
-                                 imported->messages);
+    imported->ok = ImportOldBase(buffer, imported->records, imported->blockIDs, imported->messages);
     return imported;
 }
 
@@ -55,11 +54,11 @@ TEST(ImportOldBase, AnyOtherSizeIsRefusedBeforeAnythingIsTouched)
     const BlockList before = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
     const QByteArray full = OldBase({{0, 1}}, &kStored);
     for (int size : {15049, 15051, 15069, 15071, 0, 24}) {
-        const auto imported = Import(full.left(size) + QByteArray(std::max(0, size - 15070), '\0'),
-                                     before);
+        const auto imported =
+            Import(full.left(size) + QByteArray(std::max(0, size - 15070), '\0'), before);
         EXPECT_FALSE(imported->ok) << size;
-        EXPECT_EQ(imported->messages.texts,
-                  QStringList{QString::fromLatin1(kMessageNotOldBase)}) << size;
+        EXPECT_EQ(imported->messages.texts, QStringList{QString::fromLatin1(kMessageNotOldBase)})
+            << size;
         EXPECT_EQ(imported->records.Count(), 0);
         EXPECT_EQ(imported->blockIDs, before);
     }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 int LevelAt(const PackedPicture& packed, int x, int y)

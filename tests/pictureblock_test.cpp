@@ -1,8 +1,8 @@
 // One picture compressed into a block and expanded again, and what the
 // expansion does with blocks that are broken or do not fit.
 #include "basebytes.h"
-#include "pictureblock.h"
 #include "lzodll.h"
+#include "pictureblock.h"
 
 #include <lzo1x.h>
 

@@ -48,7 +48,8 @@ const Before kStates[] = {
     {"new", [](TQLRecord&) {}},
     {"blank", [](TQLRecord& record) { MakeBlankRecord(record); }},
     {"unpacked", [](TQLRecord& record) { UnpackPicture(Ramp(99), record); }},
-    {"other size", [](TQLRecord& record) {
+    {"other size",
+     [](TQLRecord& record) {
          record.SetHeight(7);
          record.SetWidth(300);
      }},

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The smallest record the writer makes: a one-level picture, whose block is
@@ -158,7 +157,7 @@ std::vector<HugeCase> HugeCases()
         {"Ppm", QByteArray("P6\n100000 100000\n255\n") + scrap},
         // A GIF cannot declare more than 65,535 a side.
         {"Gif", Literal("GIF89a\xFF\xFF\xFF\xFF\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
-                           "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B")},
+                        "\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1D\x05\x00\x3B")},
     };
 }
 

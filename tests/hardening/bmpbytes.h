@@ -12,8 +12,7 @@
 
 // The bytes of a string literal without its closing zero, counted by the
 // compiler, for hand-written files with zeros inside.
-template <std::size_t N>
-QByteArray Literal(const char (&bytes)[N])
+template <std::size_t N> QByteArray Literal(const char (&bytes)[N])
 {
     return QByteArray(bytes, N - 1);
 }

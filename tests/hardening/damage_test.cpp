@@ -75,14 +75,15 @@ std::unique_ptr<Loaded> Load(QByteArray bytes)
     auto loaded = std::make_unique<Loaded>();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    loaded->ok = LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages,
-                          &loaded->report);
+    loaded->ok =
+        LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages, &loaded->report);
     return loaded;
 }
 
 testing::AssertionResult Refused(const Loaded& loaded, const char* message)
 {
-    const QStringList expected = message ? QStringList(QString::fromLatin1(message)) : QStringList();
+    const QStringList expected =
+        message ? QStringList(QString::fromLatin1(message)) : QStringList();
     if (loaded.ok || loaded.records.Count() != 0 || loaded.messages.texts != expected)
         return testing::AssertionFailure()
                << "expected refusal with " << (message ? message : "no message") << ", got ok "

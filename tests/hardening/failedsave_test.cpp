@@ -159,8 +159,8 @@ testing::AssertionResult FailedCleanly(const PathSave& save, const Folder& folde
         return testing::AssertionFailure() << "the previous file changed";
     const QStringList entries = Entries(folder.dir.path());
     if (entries != QStringList{QStringLiteral("set1.bin")})
-        return testing::AssertionFailure() << "left in the folder: "
-                                           << entries.join(' ').toStdString();
+        return testing::AssertionFailure()
+               << "left in the folder: " << entries.join(' ').toStdString();
     return testing::AssertionSuccess();
 }
 

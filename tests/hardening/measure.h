@@ -19,8 +19,9 @@
 
 #ifdef GLB_HAS_ASAN
 inline constexpr bool kAllocationsVisible = true;
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 #else
 inline constexpr bool kAllocationsVisible = false;
 #endif
@@ -80,9 +81,8 @@ inline void IgnoreFree(const volatile void*) {}
 inline std::optional<std::size_t> LargestAllocationDuring(const std::function<void()>& fn)
 {
 #ifdef GLB_HAS_ASAN
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(measure_detail::Record,
-                                                  measure_detail::IgnoreFree) != 0;
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(
+                                      measure_detail::Record, measure_detail::IgnoreFree) != 0;
     if (installed) {
         measure_detail::gLargest = 0;
         measure_detail::gRecording = true;

@@ -35,7 +35,7 @@ struct CutCase {
     int bitsPerPixel;
     int compression;
     bool topDown;
-    QByteArray whiteRow; // one stored row of white pixels, or one RLE-coded row
+    QByteArray whiteRow;    // one stored row of white pixels, or one RLE-coded row
     TColor white = clWhite; // what the reader makes of those pixels
 };
 

@@ -78,7 +78,7 @@ QJsonObject DumpedObject(const ToolRun& run)
 }
 
 class Glbtool : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(mDir.isValid()); }
 
     QString Path(const QString& name) const { return mDir.filePath(name); }
