@@ -21,7 +21,8 @@ targets=("$@")
 
 glb_install_packages
 dir="$GLB_ROOT/build-fuzz"
-cmake -S "$GLB_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DGLB_FUZZ=ON >/dev/null
+cmake -S "$GLB_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DGLB_FUZZ=ON \
+    -DGLB_WERROR="$GLB_WERROR" >/dev/null
 cmake --build "$dir" --target glb_fuzz_all --parallel "$(nproc)"
 
 rm -rf "$dir/seeds"

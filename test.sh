@@ -4,7 +4,9 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
+export GLB_WERROR=ON
 glb_install_packages
+glb_check_format
 glb_build build
 cd "$GLB_ROOT/build"
 ctest --output-on-failure --parallel "$(nproc)"

@@ -178,28 +178,31 @@ void PictureSeeds(Seeds& seeds)
     // Run-length and bit-field bitmaps, which no writer here makes.
     const QList<QRgb> grey = {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(192, 192, 192),
                               qRgb(255, 255, 255)};
-    seeds.Put(
-        "picture", "bmp-rle8",
-        BmpFile({8, 4, 8, 1, grey}, QByteArray("\x08\x01\x04\x02\x00\x00\x02\x03\x00\x01", 10)));
+    seeds.Put("picture", "bmp-rle8",
+              BmpFile({8, 4, 8, 1, grey, {}},
+                      QByteArray("\x08\x01\x04\x02\x00\x00\x02\x03\x00\x01", 10)));
     seeds.Put("picture", "bmp-rle4",
-              BmpFile({8, 4, 4, 2, grey}, QByteArray("\x08\x12\x00\x00\x04\x33\x00\x01", 8)));
+              BmpFile({8, 4, 4, 2, grey, {}}, QByteArray("\x08\x12\x00\x00\x04\x33\x00\x01", 8)));
     seeds.Put("picture", "bmp-16-bitfields",
               BmpFile({4, 2, 16, 3, {}, {0xF800, 0x07E0, 0x001F}}, QByteArray(16, '\x5A')));
-    seeds.Put("picture", "bmp-top-down", BmpFile({2, -2, 24}, QByteArray(16, '\x7F')));
+    seeds.Put("picture", "bmp-top-down", BmpFile({2, -2, 24, 0, {}, {}}, QByteArray(16, '\x7F')));
     // Bitmaps cut short inside their pixels, one for each way the bitmap
     // reader lays out rows: the reader stops there and leaves the rest unwritten.
     const QByteArray row24(48, '\xFF');
     seeds.Put("picture", "bmp-top-down-cut",
-              BmpFile({16, -16, 24}, row24.repeated(5) + row24.left(20)));
-    seeds.Put("picture", "bmp-16-cut", BmpFile({16, 16, 16}, QByteArray(32 * 5 + 7, '\x7F')));
+              BmpFile({16, -16, 24, 0, {}, {}}, row24.repeated(5) + row24.left(20)));
+    seeds.Put("picture", "bmp-16-cut",
+              BmpFile({16, 16, 16, 0, {}, {}}, QByteArray(32 * 5 + 7, '\x7F')));
     seeds.Put(
         "picture", "bmp-32-bitfields-cut",
         BmpFile({16, 16, 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}, QByteArray(64 * 5 + 9, '\x7F')));
-    seeds.Put("picture", "bmp-4-cut", BmpFile({16, 16, 4, 0, grey}, QByteArray(8 * 5 + 3, '\x12')));
-    seeds.Put("picture", "bmp-1-cut", BmpFile({16, 16, 1, 0, grey}, QByteArray(4 * 5 + 1, '\x5A')));
-    seeds.Put(
-        "picture", "bmp-rle8-delta-cut",
-        BmpFile({16, 16, 8, 1, grey}, QByteArray("\x10\x01\x00\x00\x00\x02\x03\x02\x04\x02", 10)));
+    seeds.Put("picture", "bmp-4-cut",
+              BmpFile({16, 16, 4, 0, grey, {}}, QByteArray(8 * 5 + 3, '\x12')));
+    seeds.Put("picture", "bmp-1-cut",
+              BmpFile({16, 16, 1, 0, grey, {}}, QByteArray(4 * 5 + 1, '\x5A')));
+    seeds.Put("picture", "bmp-rle8-delta-cut",
+              BmpFile({16, 16, 8, 1, grey, {}},
+                      QByteArray("\x10\x01\x00\x00\x00\x02\x03\x02\x04\x02", 10)));
 
     for (const char* format : {"png", "jpg", "ico", "ppm", "pgm", "pbm", "xbm", "xpm"}) {
         const QByteArray bytes = Written(SampleImage(QImage::Format_RGB32), format);

@@ -10,7 +10,7 @@ GLB_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev liblzo2-dev
     libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth fonts-dejavu-core
     valgrind
 )
@@ -29,10 +29,18 @@ glb_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# Warnings are errors where GLB_WERROR=ON (test.sh sets it).
+GLB_WERROR="${GLB_WERROR:-OFF}"
+
 # glb_build DIR [cmake options...]
 glb_build() {
     local dir="$1"
     shift
-    cmake -S "$GLB_ROOT" -B "$GLB_ROOT/$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$GLB_ROOT" -B "$GLB_ROOT/$dir" -G Ninja -DGLB_WERROR="$GLB_WERROR" "$@" >/dev/null
     cmake --build "$GLB_ROOT/$dir" --parallel "$(nproc)"
+}
+
+# Fails when a tracked C++ file does not match .clang-format.
+glb_check_format() {
+    (cd "$GLB_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 }

@@ -148,10 +148,10 @@ std::vector<HugeCase> HugeCases()
     const QList<QRgb> two = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     const QByteArray scrap(64, '\x33');
     return {
-        {"Bmp24", BmpFile({100000, 100000, 24}, scrap)},
-        {"Bmp24TopDown", BmpFile({100000, -100000, 24}, scrap)},
-        {"Bmp1", BmpFile({100000, 100000, 1, 0, two}, scrap)},
-        {"Bmp8Rle", BmpFile({100000, 100000, 8, 1, two}, scrap)},
+        {"Bmp24", BmpFile({100000, 100000, 24, 0, {}, {}}, scrap)},
+        {"Bmp24TopDown", BmpFile({100000, -100000, 24, 0, {}, {}}, scrap)},
+        {"Bmp1", BmpFile({100000, 100000, 1, 0, two, {}}, scrap)},
+        {"Bmp8Rle", BmpFile({100000, 100000, 8, 1, two, {}}, scrap)},
         {"Bmp32BitFields", BmpFile({100000, 100000, 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}, scrap)},
         {"Png", PngHeader(100000, 100000)},
         {"Ppm", QByteArray("P6\n100000 100000\n255\n") + scrap},
@@ -183,13 +183,15 @@ TEST_P(HugePicture, IsRefusedQuicklyWithoutBeingAllocated)
         const std::optional<std::size_t> largest =
             LargestAllocationDuring([&] { read = ReadPicture(buffer).has_value(); });
         EXPECT_EQ(largest.has_value(), kAllocationsVisible);
-        if (largest)
+        if (largest) {
             EXPECT_LT(*largest, std::size_t(16) << 20) << "largest allocation";
+        }
     });
     EXPECT_FALSE(read);
     EXPECT_LT(timer.elapsed(), 2000) << "ms";
-    if (growth >= 0)
+    if (growth >= 0) {
         EXPECT_LT(growth, qint64(64) << 20) << "resident set growth";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringVastSizes, HugePicture, testing::ValuesIn(HugeCases()),

@@ -79,5 +79,5 @@ inline QByteArray Bmp24(int width, int height, QRgb colour)
         row.append(char(qRed(colour)));
     }
     row.append(QByteArray(BmpRowBytes(width, 24) - row.size(), '\0'));
-    return BmpFile({width, height, 24}, row.repeated(height));
+    return BmpFile({width, height, 24, 0, {}, {}}, row.repeated(height));
 }
