@@ -27,7 +27,7 @@ PackedPicture RandomWalkPicture(std::mt19937& random, double change)
     for (int p = 0; p < kPictureWidth * kPictureHeight; ++p) {
         if (changes(random))
             current = level(random);
-        picture[p / 4] |= std::uint8_t(current << (6 - 2 * (p % 4)));
+        SetLevel(picture, p % kPictureWidth, p / kPictureWidth, current);
     }
     return picture;
 }

@@ -21,7 +21,7 @@ constexpr std::array<FourIndices, 256> MakeUnpackTable()
     std::array<FourIndices, 256> table{};
     for (int byte = 0; byte < 256; ++byte)
         for (int n = 0; n < 4; ++n)
-            table[byte][n] = kLevelPaletteIndex[(byte >> (6 - 2 * n)) & 3];
+            table[byte][n] = kLevelPaletteIndex[(byte >> PackedShift(n)) & 3];
     return table;
 }
 constexpr std::array<FourIndices, 256> kUnpackTable = MakeUnpackTable();
@@ -130,16 +130,9 @@ void UnpackPicture(const PackedPicture& packed, TBitmap& bitmap)
 void PackPicture(const TBitmap& bitmap, PackedPicture& packed)
 {
     packed.fill(0);
-    const int bytesPerRow = kPictureWidth / 4;
-    for (int y = 0; y < kPictureHeight; ++y) {
-        for (int k = 0; k < bytesPerRow; ++k) {
-            for (int n = 3; n >= 0; --n) {
-                const int x = 4 * k + 3 - n;
-                const int level = LevelOfRed(int(bitmap.Pixel(x, y) & 0xFF));
-                packed[bytesPerRow * y + k] |= std::uint8_t(level << (2 * n));
-            }
-        }
-    }
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(packed, x, y, LevelOfRed(int(bitmap.Pixel(x, y) & 0xFF)));
 }
 
 void MakeGray(TBitmap& surface)

@@ -3,6 +3,7 @@
 #include "tbitmap.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int kPictureWidth = 48;
@@ -12,6 +13,34 @@ inline constexpr int kPackedSize = kPictureWidth * kPictureHeight / 4; // 600
 // A picture packed two bits a pixel, four pixels a byte, the leftmost pixel in
 // the two most significant bits, rows from the top.
 using PackedPicture = std::array<std::uint8_t, kPackedSize>;
+
+// The one home of the packed layout: pixel (x, y), x in 0..47 and y in 0..49,
+// is pixel p = 48 * y + x; it lives in byte p / 4, in bits 7-6 for p % 4 == 0
+// down to bits 1-0 for p % 4 == 3.
+inline constexpr int PackedShift(int x)
+{
+    // A row is 12 whole bytes, so x % 4 is p % 4.
+    return 6 - 2 * (x % 4);
+}
+
+inline std::size_t PackedByte(int x, int y)
+{
+    return std::size_t((kPictureWidth * y + x) / 4);
+}
+
+// The grey level 0..3 of pixel (x, y).
+inline int LevelAt(const PackedPicture& picture, int x, int y)
+{
+    return (picture[PackedByte(x, y)] >> PackedShift(x)) & 3;
+}
+
+// Sets pixel (x, y) to level (its low two bits), leaving the other pixels alone.
+inline void SetLevel(PackedPicture& picture, int x, int y, int level)
+{
+    std::uint8_t& byte = picture[PackedByte(x, y)];
+    const int shift = PackedShift(x);
+    byte = std::uint8_t((byte & ~(3 << shift)) | ((level & 3) << shift));
+}
 
 // The colour of grey level 0..3: black, grey, silver, white.
 TColor GreyLevelColour(int level);

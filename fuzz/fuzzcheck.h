@@ -20,13 +20,6 @@
 // A macro only to carry the condition's text and place into the report.
 #define FUZZ_CHECK(condition) ((condition) ? void(0) : FuzzFail(#condition, __FILE__, __LINE__))
 
-// Reads the grey level of pixel (x, y) straight from the packed bytes.
-inline int PackedLevel(const PackedPicture& packed, int x, int y)
-{
-    const int p = kPictureWidth * y + x;
-    return (packed[std::size_t(p / 4)] >> (6 - 2 * (p % 4))) & 3;
-}
-
 // A record as a reader must leave it: a 48 x 50 bitmap held with the 16-colour
 // palette whose every pixel is the colour of its level in PicData.
 inline void CheckRecordDrawn(const TQLRecord& record)
@@ -35,7 +28,7 @@ inline void CheckRecordDrawn(const TQLRecord& record)
     FUZZ_CHECK(record.PixelFormat() == TPixelFormat::pf4bit);
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
-            FUZZ_CHECK(record.Pixel(x, y) == GreyLevelColour(PackedLevel(record.PicData, x, y)));
+            FUZZ_CHECK(record.Pixel(x, y) == GreyLevelColour(LevelAt(record.PicData, x, y)));
 }
 
 // A record list that fails the run when the readers add rows outside the

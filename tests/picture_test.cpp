@@ -8,12 +8,6 @@
 
 namespace {
 
-int LevelAt(const PackedPicture& packed, int x, int y)
-{
-    const int p = 48 * y + x;
-    return (packed[p / 4] >> (6 - 2 * (p % 4))) & 3;
-}
-
 TBitmap Uniform(int width, int height, TColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -11,12 +11,6 @@
 
 namespace {
 
-int LevelAt(const PackedPicture& packed, int x, int y)
-{
-    const int p = 48 * y + x;
-    return (packed[p / 4] >> (6 - 2 * (p % 4))) & 3;
-}
-
 // Byte k holds (k + shift) & 0xFF: over all 256 shifts every byte value
 // turns up at every place, in the vector lanes and in the tail alike.
 PackedPicture Ramp(int shift)

@@ -63,8 +63,12 @@ QByteArray CutFile(const CutCase& c)
     QByteArray pixels = c.whiteRow.repeated(kRowsStored);
     if (c.compression == 0)
         pixels += c.whiteRow.left(c.whiteRow.size() / 2);
-    const BmpLayout layout{kSide, c.topDown ? -kSide : kSide, c.bitsPerPixel, c.compression,
-                           c.bitsPerPixel <= 8 ? palette : QList<QRgb>{}};
+    const BmpLayout layout{kSide,
+                           c.topDown ? -kSide : kSide,
+                           c.bitsPerPixel,
+                           c.compression,
+                           c.bitsPerPixel <= 8 ? palette : QList<QRgb>{},
+                           {}};
     return BmpFile(layout, pixels);
 }
 
@@ -140,8 +144,7 @@ TEST_P(CutPicture, UnreadRowsComeOutBlackAndEveryPixelIsDefined)
     for (int y = 0; y < kPictureHeight; ++y) {
         const Row row = SourceRow(c, y * kSide / kPictureHeight);
         for (int x = 0; x < kPictureWidth; ++x) {
-            const int p = kPictureWidth * y + x;
-            const int level = (record.PicData[std::size_t(p / 4)] >> (6 - 2 * (p % 4))) & 3;
+            const int level = LevelAt(record.PicData, x, y);
             ASSERT_TRUE(level == 0 || level == 3) << x << ", " << y;
             ASSERT_TRUE(Matches(row, level == 3)) << x << ", " << y;
         }

@@ -38,11 +38,6 @@ PackedPicture Striped()
     return picture;
 }
 
-int LevelAt(const PackedPicture& picture, int x, int y)
-{
-    return (picture[std::size_t(12 * y + x / 4)] >> (6 - 2 * (x % 4))) & 3;
-}
-
 const PackedPicture kPictureA = PartlyRandomPicture(600, 1);
 const PackedPicture kPictureB = PartlyRandomPicture(100, 2);
 

@@ -197,12 +197,8 @@ std::unique_ptr<TQLRecord> PatternRecord(int id, int seed)
     auto record = std::make_unique<TQLRecord>();
     record->ID = std::uint16_t(id);
     for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int level = (x / 6 + y / 5 + seed) % 4;
-            std::uint8_t& byte = record->PicData[std::size_t(y * 12 + x / 4)];
-            const int shift = 6 - 2 * (x % 4);
-            byte = std::uint8_t((byte & ~(3 << shift)) | (level << shift));
-        }
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(record->PicData, x, y, (x / 6 + y / 5 + seed) % 4);
     UnpackPicture(record->PicData, *record);
     return record;
 }

@@ -56,12 +56,8 @@ void AppendRecord(QString& out, const TQLRecord& record)
 QString PixelRow(const PackedPicture& picture, int y)
 {
     QString row(kPictureWidth, QLatin1Char('0'));
-    constexpr int bytesPerRow = kPictureWidth / 4;
-    for (int x = 0; x < kPictureWidth; ++x) {
-        const int byte = picture[std::size_t(bytesPerRow * y + x / 4)];
-        const int level = (byte >> (6 - 2 * (x % 4))) & 3;
-        row[x] = QLatin1Char(char('0' + level));
-    }
+    for (int x = 0; x < kPictureWidth; ++x)
+        row[x] = QLatin1Char(char('0' + LevelAt(picture, x, y)));
     return row;
 }
 

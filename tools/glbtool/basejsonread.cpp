@@ -107,7 +107,6 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
     }
     const QJsonArray rows = value.toArray();
     picture.fill(0);
-    constexpr int bytesPerRow = kPictureWidth / 4;
     for (int y = 0; y < kPictureHeight; ++y) {
         const QString row = rows[y].toString();
         if (!rows[y].isString() || row.size() != kPictureWidth) {
@@ -128,8 +127,7 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
                             .arg(row[x]);
                 return false;
             }
-            const int shift = 6 - 2 * (x % 4);
-            picture[std::size_t(bytesPerRow * y + x / 4)] |= std::uint8_t((digit - '0') << shift);
+            SetLevel(picture, x, y, digit - '0');
         }
     }
     return true;
