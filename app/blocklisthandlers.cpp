@@ -23,7 +23,7 @@ void TForm1::LBBlockListClick()
 {
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
-        EdBlockID->setText(QString::number(BlockIDs[row]));
+        EdBlockID->SetText(QString::number(BlockIDs[row]));
 }
 
 void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect)
@@ -69,27 +69,15 @@ void TForm1::LBBlockListKeyPress(QChar& key)
 
 void TForm1::EdBlockIDKeyPress(QChar& key)
 {
-    if (key == u'\r') {
-        key = QChar();
-        LBBlockList->setFocus();
-    } else if (key == u'\x1b') {
-        key = QChar();
-        // Emptied first: the exit step runs during the focus move.
-        EdBlockID->clear();
-        LBBlockList->setFocus();
-    }
+    EdBlockID->CommitOrCancel(key, LBBlockList);
 }
 
 void TForm1::EdBlockIDExit()
 {
-    const QString text = EdBlockID->text();
     const int row = LBBlockList->ItemIndex();
-    if (!text.isEmpty() && ValidRow(row)) {
-        bool converted = false;
-        const int value = text.toInt(&converted, 10);
-        if (converted)
-            BlockIDs[row] = std::uint16_t(value);
-    }
+    const std::optional<std::uint16_t> id = EdBlockID->TypedID();
+    if (id && ValidRow(row))
+        BlockIDs[row] = *id;
     EdBlockID->hide();
     LBBlockList->viewport()->repaint();
 }

@@ -2,9 +2,12 @@
 
 #include "picturefile.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,15 +39,34 @@ QFileDialog& FileDialog::MadeDialog()
     return *mDialog;
 }
 
+QCompleter* FileDialog::NameCompleter() const
+{
+    const auto* name = mDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return name ? name->completer() : nullptr;
+}
+
 bool FileDialog::Execute()
 {
     QFileDialog& dialog = MadeDialog();
     if (!mFileName.isEmpty())
         dialog.selectFile(mFileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    CloseNameCompletion();
+    if (!chosen)
         return false;
     mFileName = dialog.selectedFiles().constFirst();
     return true;
+}
+
+void FileDialog::CloseNameCompletion()
+{
+    // A name typed faster than the dialog reads the folder and accepted with
+    // Enter leaves the name field's list of matches open when the dialog
+    // closes. Open over the main window, it would take the next click and keep
+    // Qt from regarding the window as active, so that focus moves there would
+    // send no focus events.
+    if (QCompleter* completer = NameCompleter())
+        completer->popup()->hide();
 }
 
 void FileDialog::AddPicturePreview()

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+class QCompleter;
 class QLabel;
 
 // One persistent file dialog: Qt's own dialog (never the desktop's, so that it
@@ -36,6 +37,8 @@ public:
 
 private:
     QFileDialog& MadeDialog();
+    QCompleter* NameCompleter() const;
+    void CloseNameCompletion();
     void BuildPicturePreview();
     void ShowPreview(const QString& path);
 

@@ -10,29 +10,64 @@
 
 namespace {
 
-// Refuses any edit that would leave more than kMaxLength characters. Qt
-// validates what typing and pasting produce, but not a text set from code, so
-// a longer starting text stays whole while nothing can be added to it.
-class LengthLimit final : public QValidator {
+// Hands every edit of the line edit to a test of its owner's.
+class EditTest final : public QValidator {
 public:
-    LengthLimit(int limit, QObject* parent) : QValidator(parent), mLimit(limit) {}
+    EditTest(std::function<bool(const QString&)> acceptable, QObject* parent)
+        : QValidator(parent), mAcceptable(std::move(acceptable))
+    {
+    }
     State validate(QString& text, int&) const override
     {
-        return text.size() <= mLimit ? Acceptable : Invalid;
+        return mAcceptable(text) ? Acceptable : Invalid;
     }
 
 private:
-    int mLimit;
+    std::function<bool(const QString&)> mAcceptable;
 };
+
+// True when text is before with one run of characters taken out.
+bool OnlyRemoves(const QString& before, const QString& text)
+{
+    if (text.size() >= before.size())
+        return false;
+    qsizetype head = 0;
+    while (head < text.size() && text[head] == before[head])
+        ++head;
+    qsizetype tail = 0;
+    const qsizetype gap = before.size() - text.size();
+    while (head + tail < text.size() &&
+           text[text.size() - 1 - tail] == before[gap + text.size() - 1 - tail])
+        ++tail;
+    return head + tail == text.size();
+}
 
 } // namespace
 
 FlyingEdit::FlyingEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setValidator(new LengthLimit(kMaxLength, this));
+    setValidator(new EditTest([this](const QString& text) { return Acceptable(text); }, this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { mLastText = text; });
     setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid palette(dark); background: palette(base); padding: 0; }"));
     hide();
+}
+
+bool FlyingEdit::Acceptable(const QString& text) const
+{
+    // Qt undoes a refused edit only when the text before it was acceptable,
+    // so a text set from code is acceptable whatever its length: otherwise
+    // typing behind a starting text of 1234 would go through unchecked.
+    return text.size() <= kMaxLength || mSettingText || text == mLastText ||
+           OnlyRemoves(mLastText, text);
+}
+
+void FlyingEdit::SetText(const QString& text)
+{
+    mSettingText = true;
+    setText(text);
+    mSettingText = false;
+    mLastText = text;
 }
 
 void FlyingEdit::keyPressEvent(QKeyEvent* event)
@@ -53,10 +88,59 @@ void FlyingEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool FlyingEdit::CommitOrCancel(QChar& key, QWidget* list)
+{
+    if (key != u'\r' && key != u'\x1b')
+        return false;
+    // Emptied first: the exit step runs during the focus move.
+    if (key == u'\x1b')
+        clear();
+    key = QChar();
+    MoveFocus(list);
+    return true;
+}
+
+std::optional<std::uint16_t> FlyingEdit::TypedID() const
+{
+    bool converted = false;
+    const int value = text().toInt(&converted, 10);
+    if (!converted)
+        return std::nullopt;
+    return std::uint16_t(value);
+}
+
+void FlyingEdit::showEvent(QShowEvent* event)
+{
+    QLineEdit::showEvent(event);
+    mEntered = true;
+}
+
+void FlyingEdit::hideEvent(QHideEvent* event)
+{
+    // Hidden without its exit step (the window closing): nothing more to do.
+    mEntered = false;
+    QLineEdit::hideEvent(event);
+}
+
 void FlyingEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (OnExit && LeavesForAnotherControl(event->reason()))
+    if (LeavesForAnotherControl(event->reason()))
+        Exit();
+}
+
+void FlyingEdit::ExitIfLeft()
+{
+    if (window()->focusWidget() != this)
+        Exit();
+}
+
+void FlyingEdit::Exit()
+{
+    if (!mEntered)
+        return;
+    mEntered = false;
+    if (OnExit)
         OnExit();
 }
 
@@ -72,4 +156,14 @@ bool FlyingEdit::LeavesForAnotherControl(Qt::FocusReason reason) const
     const QWidget* next = QApplication::focusWidget();
     return next && next != this && next->window() == window() &&
            !qobject_cast<const QMenuBar*>(next);
+}
+
+void MoveFocus(QWidget* control)
+{
+    QWidget* losing = control->window()->focusWidget();
+    control->setFocus(Qt::OtherFocusReason);
+    // Qt sends focus events only while it regards the window as active; the
+    // exit step of the editor that lost the focus must run all the same.
+    if (auto* editor = qobject_cast<FlyingEdit*>(losing); editor && editor != control)
+        editor->ExitIfLeft();
 }

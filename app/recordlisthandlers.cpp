@@ -119,29 +119,16 @@ void TForm1::BtnChangePictureClick()
 
 void TForm1::EdFlyingKeyPress(QChar& key)
 {
-    if (key == u'\r') {
-        key = QChar();
-        LBQuillon->setFocus();
-    } else if (key == u'\x1b') {
-        key = QChar();
-        // Emptied first: the exit step runs during the focus move.
-        EdFlying->clear();
-        LBQuillon->setFocus();
-    }
+    EdFlying->CommitOrCancel(key, LBQuillon);
 }
 
 void TForm1::EdFlyingExit()
 {
-    const QString text = EdFlying->text();
     const int row = LBQuillon->ItemIndex();
-    if (!text.isEmpty() && row >= 0 && row < mRecords->Count()) {
-        bool converted = false;
-        const int value = text.toInt(&converted, 10);
-        if (converted) {
-            // Reduced to the low 16 bits: a pasted -5 becomes 65531.
-            mRecords->Record(row).ID = std::uint16_t(value);
-            mRecords->RecordChanged(row);
-        }
+    const std::optional<std::uint16_t> id = EdFlying->TypedID();
+    if (id && row >= 0 && row < mRecords->Count()) {
+        mRecords->Record(row).ID = *id;
+        mRecords->RecordChanged(row);
     }
     LBQuillon->viewport()->repaint();
     EdFlying->hide();

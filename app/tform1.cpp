@@ -43,7 +43,7 @@ void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString
     const int row = list->ItemIndex();
     if (row < 0 || row >= list->Count())
         return;
-    edit->setText(text);
+    edit->SetText(text);
     // Offsets from the row's top-left corner in the list's client area, which
     // starts where the list starts: its frame is not added.
     const QRect rect = list->ItemRect(row);
@@ -61,14 +61,12 @@ void TForm1::CommitEditors()
     const std::pair<FlyingEdit*, OwnerDrawList*> editors[] = {{EdFlying, LBQuillon},
                                                               {EdBlockID, LBBlockList}};
     for (auto [edit, list] : editors) {
-        if (edit->isHidden())
+        if (!edit->Entered())
             continue;
-        // The exit step runs as the focus moves on to the editor's list. When
-        // the editor does not hold the focus at this moment (the window is not
-        // active), no focus event comes, so the step runs here.
-        list->setFocus();
-        if (!edit->isHidden())
-            edit->OnExit();
+        // The exit step runs as the focus moves on to the editor's list, also
+        // when the focus had gone elsewhere without the editor being left.
+        MoveFocus(list);
+        edit->ExitIfLeft();
     }
 }
 
@@ -76,7 +74,7 @@ void TForm1::CloseEditorsWithoutStoring()
 {
     // An editor with empty text stores nothing when it is left.
     for (FlyingEdit* edit : {EdFlying, EdBlockID})
-        if (!edit->isHidden())
+        if (edit->Entered())
             edit->clear();
     CommitEditors();
 }

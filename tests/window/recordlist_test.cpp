@@ -1,5 +1,6 @@
 // The record list: rows drawn from their records, the preview, Add record,
-// Delete record, Change picture and the in-place ID editor.
+// Delete record, Change picture and opening the in-place ID editor (what
+// happens inside both editors is in inplaceeditor_test.cpp).
 #include "windowtest.h"
 
 #include "filedialog.h"
@@ -9,7 +10,6 @@
 #include "recordlistmodel.h"
 #include "tform1.h"
 
-#include <QClipboard>
 #include <QFile>
 #include <QMenuBar>
 #include <QPainter>
@@ -35,10 +35,7 @@ private slots:
     void previewIsThreeTimesEnlargedAndFollowsTheUser();
     void digitOpensTheEditorOverTheRow();
     void nothingOpensWithoutSelectedRow();
-    void editing_data();
-    void editing();
     void clickingAnotherRowStoresIntoTheEditedRow();
-    void negativePasteIsStoredModulo65536();
     void menusDialogsAndOtherApplicationsDoNotLeaveTheEditor();
     void changePictureWithoutSelectedRowOpensNoDialog();
     void changePicture_data();
@@ -322,104 +319,6 @@ void RecordListTest::nothingOpensWithoutSelectedRow()
     QVERIFY(mForm->EdFlying->isHidden());
 }
 
-void RecordListTest::editing_data()
-{
-    QTest::addColumn<int>("id");         // of the edited record
-    QTest::addColumn<QString>("start");  // "double click", "Enter" or the digit typed
-    QTest::addColumn<QString>("keys");   // typed into the editor
-    QTest::addColumn<QString>("text");   // the editor's text then
-    QTest::addColumn<QString>("finish"); // "Enter", "Esc", "Tab" or "click"
-    QTest::addColumn<int>("stored");
-
-    QTest::newRow("1234 opens whole and selected, Enter stores it again") << 1234 << "double click"
-                                                                          << ""
-                                                                          << "1234"
-                                                                          << "Enter" << 1234;
-    QTest::newRow("typing replaces the selected number") << 7 << "double click"
-                                                         << "45"
-                                                         << "45"
-                                                         << "Enter" << 45;
-    QTest::newRow("Enter in the list opens the editor") << 7 << "Enter"
-                                                        << "128"
-                                                        << "128"
-                                                        << "Enter" << 128;
-    QTest::newRow("digit then more digits") << 7 << "5"
-                                            << "0"
-                                            << "50"
-                                            << "Enter" << 50;
-    QTest::newRow("Esc stores nothing") << 7 << "9"
-                                        << ""
-                                        << "9"
-                                        << "Esc" << 7;
-    QTest::newRow("emptied and Enter stores nothing") << 7 << "double click"
-                                                      << "\b"
-                                                      << ""
-                                                      << "Enter" << 7;
-    QTest::newRow("Tab leaves and stores") << 7 << "3"
-                                           << ""
-                                           << "3"
-                                           << "Tab" << 3;
-    QTest::newRow("a click on a button leaves and stores") << 7 << "8"
-                                                           << "1"
-                                                           << "81"
-                                                           << "click" << 81;
-    QTest::newRow("letters are refused") << 7 << "1"
-                                         << "a2 b3"
-                                         << "123"
-                                         << "Enter" << 123;
-    QTest::newRow("at most three digits") << 7 << "9"
-                                          << "876"
-                                          << "987"
-                                          << "Enter" << 987;
-    QTest::newRow("zero") << 7 << "0"
-                          << ""
-                          << "0"
-                          << "Enter" << 0;
-}
-
-void RecordListTest::editing()
-{
-    QFETCH(int, id);
-    QFETCH(QString, start);
-    QFETCH(QString, keys);
-    QFETCH(QString, text);
-    QFETCH(QString, finish);
-    QFETCH(int, stored);
-
-    AddRecords(*mForm, {11, id, 33});
-    ClickRow(mForm->LBQuillon, 1);
-    FlyingEdit* edit = mForm->EdFlying;
-    if (start == QStringLiteral("double click")) {
-        DoubleClickRow(mForm->LBQuillon, 1);
-        QCOMPARE(edit->text(), QString::number(id));
-        QCOMPARE(edit->selectedText(), QString::number(id));
-    } else if (start == QStringLiteral("Enter")) {
-        Type(QStringLiteral("\r"));
-        QCOMPARE(edit->selectedText(), QString::number(id));
-    } else {
-        Type(start);
-    }
-    QVERIFY(edit->hasFocus());
-    Type(keys);
-    QCOMPARE(edit->text(), text);
-
-    QWidget* focusAfter = mForm->LBQuillon;
-    if (finish == QStringLiteral("Enter")) {
-        Type(QStringLiteral("\r"));
-    } else if (finish == QStringLiteral("Esc")) {
-        QTest::keyClick(edit, Qt::Key_Escape);
-    } else if (finish == QStringLiteral("Tab")) {
-        // The editor comes first in the group's tab order, the list next.
-        QTest::keyClick(edit, Qt::Key_Tab);
-    } else {
-        QTest::mouseClick(mForm->LBBlockList->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-        focusAfter = mForm->LBBlockList;
-    }
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{11, stored, 33}));
-    QVERIFY(edit->isHidden());
-    QCOMPARE(QApplication::focusWidget(), focusAfter);
-}
-
 void RecordListTest::clickingAnotherRowStoresIntoTheEditedRow()
 {
     AddRecords(*mForm, {7, 8, 9});
@@ -430,21 +329,6 @@ void RecordListTest::clickingAnotherRowStoresIntoTheEditedRow()
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
     QCOMPARE(PreviewShown(*mForm), Enlarged(Record(2).Image()));
     QVERIFY(mForm->EdFlying->isHidden());
-}
-
-void RecordListTest::negativePasteIsStoredModulo65536()
-{
-    AddRecords(*mForm, {7});
-    DoubleClickRow(mForm->LBQuillon, 0);
-    QApplication::clipboard()->setText(QStringLiteral("-5"));
-    QTest::keyClick(mForm->EdFlying, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(mForm->EdFlying->text(), QStringLiteral("-5"));
-    // Pasting is held to three characters too.
-    QApplication::clipboard()->setText(QStringLiteral("4567"));
-    QTest::keyClick(mForm->EdFlying, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(mForm->EdFlying->text(), QStringLiteral("-5"));
-    Type(QStringLiteral("\r"));
-    QCOMPARE(Record(0).ID, std::uint16_t(65531));
 }
 
 void RecordListTest::menusDialogsAndOtherApplicationsDoNotLeaveTheEditor()
