@@ -32,11 +32,15 @@ void TForm1::ClearBase()
 
 void TForm1::Open1Click()
 {
-    if (!OpenDialog1->Execute())
-        return;
+    if (OpenDialog1->Execute())
+        OpenFile(OpenDialog1->FileName());
+}
+
+void TForm1::OpenFile(const QString& path)
+{
     // The open base is discarded before the file is read, whatever it holds.
     New1Click();
-    if (LoadBase(OpenDialog1->FileName())) {
+    if (LoadBase(path)) {
         LBBlockList->viewport()->repaint();
         UpdateTitle();
     } else {

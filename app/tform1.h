@@ -67,6 +67,9 @@ public:
     QAction* Importoldbase1 = nullptr;
     FlyingEdit* EdFlying = nullptr;
 
+    // What Open... does once a file is chosen.
+    void OpenFile(const QString& path);
+
     // The rows of LBQuillon and their records.
     RecordListModel& Records() const { return *mRecords; }
     const QString& BoundFileName() const { return FileName; }
