@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocklist.h"
+#include "loadreport.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -116,7 +117,7 @@ private:
     // The load step, once the form is built.
     void Loaded();
 
-    [[nodiscard]] bool LoadBase(const QString& path);
+    [[nodiscard]] bool LoadBase(const QString& path, LoadReport* report = nullptr);
     [[nodiscard]] bool SaveBase(const QString& path);
     [[nodiscard]] bool ImportOldBase(const QString& path);
     void ClearBase();
