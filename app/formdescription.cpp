@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +76,41 @@ QAction* Separator(QMenu* menu, const char* name)
     return separator;
 }
 
+// Centres a window's frame on its screen once the window is first shown. A
+// window manager adds the frame only when the window is mapped, so the frame
+// is centred again when the window is first exposed; until then its client
+// area is centred, which is exact where there is no frame.
+class CentredWhenShown final : public QObject {
+public:
+    explicit CentredWhenShown(QWidget* window) : QObject(window), mWindow(window)
+    {
+        Centre();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mWindow && event->type() == QEvent::Show && mWindow->windowHandle())
+            mWindow->windowHandle()->installEventFilter(this);
+        else if (watched != mWindow && event->type() == QEvent::Expose) {
+            Centre();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Centre()
+    {
+        if (const QScreen* screen = mWindow->screen())
+            mWindow->move(mWindow->pos() + screen->availableGeometry().center() -
+                          mWindow->frameGeometry().center());
+    }
+
+    QWidget* mWindow;
+};
+
 } // namespace
 
 void TForm1::CreateComponents()
@@ -116,8 +152,7 @@ void TForm1::CreateComponents()
     // cannot be resized, and starts centred on the screen.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    new CentredWhenShown(this);
 }
 
 void TForm1::CreateMenu()
