@@ -15,6 +15,7 @@ void TForm1::New1Click()
     CloseEditorsWithoutStoring();
     FileName.clear();
     ClearBase();
+    mEdits->Forget();
     UpdateTitle();
     LBBlockList->SetItemIndex(0);
     LBBlockListClick();
@@ -114,8 +115,11 @@ bool TForm1::ImportOldBase(const QString& path)
 bool TForm1::SaveBase(const QString& path)
 {
     SaveReport report;
+    const BlockList untidied = BlockIDs;
     const bool saved = ::SaveBase(path, *mRecords, BlockIDs, FileName, &report);
-    // The writer tidied the block list, whatever came of the write.
+    // The writer tidied the block list, whatever came of the write: a step
+    // of the history, so that undo gives back the list as the user had it.
+    mEdits->BlocksTidied(untidied);
     LBBlockList->viewport()->repaint();
     if (!saved)
         ShowSaveFailure(this, path, report.error);

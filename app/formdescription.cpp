@@ -176,9 +176,22 @@ void TForm1::CreateMenu()
     N2 = Separator(File1, "N2");
     Exit1 = MenuItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
+    CreateEditMenu();
+
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = MenuItem(Help1, "About1", QStringLiteral("A&bout..."));
+}
+
+void TForm1::CreateEditMenu()
+{
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = MenuItem(Edit1, "Undo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = MenuItem(Edit1, "Redo1", QStringLiteral("&Redo"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    N4 = Separator(Edit1, "N4");
 }
 
 void TForm1::CreateRecordGroup()
@@ -187,6 +200,7 @@ void TForm1::CreateRecordGroup()
                       9, 350, 333);
 
     mRecords = new RecordListModel(this);
+    mEdits = new BaseEdits(*mRecords, BlockIDs, *this, this);
     LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
     LBQuillon->setModel(mRecords);
     LBQuillon->setItemDelegate(new OwnerDrawDelegate(
@@ -259,6 +273,9 @@ void TForm1::BindEvents()
     connect(Importoldbase1, &QAction::triggered, this, &TForm1::Importoldbase1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
+    connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
+    BindHistoryCaptions();
 
     LBQuillon->OnClick = [this] { LBQuillonClick(); };
     LBQuillon->OnDblClick = [this] { LBQuillonDblClick(); };
