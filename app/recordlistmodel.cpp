@@ -1,5 +1,7 @@
 #include "recordlistmodel.h"
 
+#include <algorithm>
+
 RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 RecordListModel::~RecordListModel() = default;
@@ -28,13 +30,12 @@ void RecordListModel::InsertAtTop(std::unique_ptr<TQLRecord> record)
 
 void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record)
 {
-    if (Updating()) {
-        mRows.insert(mRows.begin() + row, std::move(record));
-        return;
-    }
-    beginInsertRows({}, row, row);
-    mRows.insert(mRows.begin() + row, std::move(record));
-    endInsertRows();
+    if (!Updating())
+        beginInsertRows({}, row, row);
+    mRows.insert(mRows.begin() + row, Row{std::move(record)});
+    if (!Updating())
+        endInsertRows();
+    Changed();
 }
 
 void RecordListModel::Delete(int row)
@@ -47,32 +48,66 @@ std::unique_ptr<TQLRecord> RecordListModel::Take(int row)
 {
     if (!Updating())
         beginRemoveRows({}, row, row);
-    std::unique_ptr<TQLRecord> record = std::move(mRows.at(std::size_t(row)));
+    std::unique_ptr<TQLRecord> record = std::move(mRows.at(std::size_t(row)).record);
     mRows.erase(mRows.begin() + row);
     if (!Updating())
         endRemoveRows();
+    Changed();
     return record;
 }
 
 void RecordListModel::Replace(int row, const TQLRecord& record)
 {
-    *mRows.at(std::size_t(row)) = record;
+    Row& target = mRows.at(std::size_t(row));
+    if (target.record->PicData != record.PicData)
+        target.blockLength = -1;
+    *target.record = record;
     RecordChanged(row);
+}
+
+void RecordListModel::Move(int from, int to)
+{
+    if (from == to)
+        return;
+    // Qt counts the destination before the rows move.
+    const int destination = to > from ? to + 1 : to;
+    if (!Updating())
+        beginMoveRows({}, from, from, {}, destination);
+    Row moving = std::move(mRows.at(std::size_t(from)));
+    mRows.erase(mRows.begin() + from);
+    mRows.insert(mRows.begin() + to, std::move(moving));
+    if (!Updating())
+        endMoveRows();
+    Changed();
+}
+
+void RecordListModel::Reorder(const std::vector<int>& order)
+{
+    if (!Updating())
+        beginResetModel();
+    std::vector<Row> reordered;
+    reordered.reserve(mRows.size());
+    for (int from : order)
+        reordered.push_back(std::move(mRows.at(std::size_t(from))));
+    mRows = std::move(reordered);
+    if (!Updating())
+        endResetModel();
+    Changed();
 }
 
 void RecordListModel::Clear()
 {
-    if (Updating()) {
-        mRows.clear();
-        return;
-    }
-    beginResetModel();
+    if (!Updating())
+        beginResetModel();
     mRows.clear();
-    endResetModel();
+    if (!Updating())
+        endResetModel();
+    Changed();
 }
 
 void RecordListModel::RecordChanged(int row)
 {
+    Changed();
     if (Updating())
         return;
     const QModelIndex changed = index(row, 0);
@@ -87,6 +122,29 @@ void RecordListModel::BeginUpdate()
 
 void RecordListModel::EndUpdate()
 {
-    if (--mUpdateCount == 0)
+    if (--mUpdateCount == 0) {
         endResetModel();
+        Changed();
+    }
+}
+
+const SaveLayout& RecordListModel::Layout() const
+{
+    if (!mLayout) {
+        BlockLengthCache lengths;
+        mLayout = LayOutSave(Count(), [&](int row) {
+            const Row& measured = mRows[std::size_t(row)];
+            if (measured.blockLength < 0)
+                measured.blockLength = lengths.Of(measured.record->PicData);
+            return measured.blockLength;
+        });
+    }
+    return *mLayout;
+}
+
+void RecordListModel::Changed()
+{
+    mLayout.reset();
+    if (!Updating())
+        emit BaseChanged();
 }

@@ -148,7 +148,7 @@ bool EncodeBase(const RecordList& records, const BlockList& blockIDs, QByteArray
         }
         const int length = blockLength + 2;
         // The record's own length word does not count towards the limit.
-        if (out.size() + length > kBaseSizeLimit) {
+        if (!RecordFits(out.size(), length)) {
             report.leftOut = records.Count() - row;
             report.firstLeftOut = row;
             break;

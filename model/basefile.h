@@ -18,6 +18,14 @@ inline constexpr char kMessageNotCompressed[] = "This file is not new Quillon ba
 inline constexpr qint64 kBaseSizeLimit = 65536; // no record may end past it
 inline constexpr int kMaxLengthWord = 1202;     // 2 for the ID + the 1200-byte scratch buffer
 
+// The writer's limit: a record whose length word would stand at start is
+// written only if start plus the length word's value stays within 65,536
+// bytes; the length word itself does not count.
+inline constexpr bool RecordFits(qint64 start, int lengthWord)
+{
+    return start + lengthWord <= kBaseSizeLimit;
+}
+
 inline constexpr qint64 kHeaderSize = 24; // the magic and the block list
 
 // Reads a base from file, a random-access device open for reading, adding its

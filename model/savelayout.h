@@ -1,0 +1,35 @@
+#pragma once
+
+#include "basefile.h"
+#include "picturecodec.h"
+
+#include <functional>
+#include <map>
+
+// What a save would write of a list of records, worked out from the length
+// of each record's block alone, by the same rule as the writer's: the
+// records that fit under the 65,536-byte limit, the first one left out, and
+// the bytes of the limit used. Used is the file a save writes less the last
+// record's length word, which the limit does not count.
+struct SaveLayout {
+    int written = 0;
+    int leftOut = 0;
+    int firstLeftOut = -1; // the row of the first record left out, -1 for none
+    qint64 used = kHeaderSize;
+    bool operator==(const SaveLayout&) const = default;
+};
+
+// Lays out count records; blockLength(row) gives the length of the row's
+// block as SaveBase would compress it, and is asked only for the rows up to
+// the first that does not fit.
+SaveLayout LayOutSave(int count, const std::function<int(int row)>& blockLength);
+
+// The length of a picture's block as the writer compresses it, remembering
+// the pictures already measured, so that equal pictures are compressed once.
+class BlockLengthCache {
+public:
+    int Of(const PackedPicture& picture);
+
+private:
+    std::map<PackedPicture, int> mKnown;
+};
