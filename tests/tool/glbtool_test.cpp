@@ -373,10 +373,8 @@ TEST_F(Glbtool, ConvertWritesWhatImportReads)
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0]["id"].toInt(), 12);
     EXPECT_EQ(records[1]["id"].toInt(), 5);
-    // Slot 3's picture lies at 50 + 600 * 3.
-    PackedPicture slot3;
-    std::copy_n(old.constData() + 1850, 600, reinterpret_cast<char*>(slot3.data()));
-    EXPECT_EQ(records[0]["pixels"][10].toString(), PixelRow(slot3, 10));
+    // Row 0 holds slot 3's picture.
+    EXPECT_EQ(records[0]["pixels"][10].toString(), PixelRow(SlotPicture(3), 10));
 
     const ToolRun convert = RunGlbtool({"convert", Path("old.bin"), Path("new.bin")});
     ASSERT_EQ(convert.exitCode, 0) << convert.Err();
