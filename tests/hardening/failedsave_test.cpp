@@ -2,8 +2,8 @@
 // header, each record, the final replace), onto a folder, into a missing
 // folder, under a file. A failed save returns false with a reason, keeps the
 // previous file byte for byte, leaves no temporary behind, keeps the file name
-// and keeps the tidying. The same stages once more on a device, where the
-// device's own reason must come through.
+// and keeps the tidying. The same stages once more on a device: one that
+// fails, whose own reason must come through, and one that writes short.
 //
 // The tests run as root in CI, where permission bits stop nothing, so the
 // failures are brought about in the write path itself: a device that takes k
@@ -70,6 +70,11 @@ std::vector<Stage> Stages()
         pos = end;
     }
     return stages;
+}
+
+void PrintTo(const Stage& stage, std::ostream* out)
+{
+    *out << stage.name;
 }
 
 // Every stage is there: a base that did not save whole would leave the
