@@ -5,6 +5,7 @@
 #include "bmpbytes.h"
 #include "oldbase.h"
 #include "pictureblock.h"
+#include "rawblock.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-
-#include <lzo1x.h>
 
 #include <cstdio>
 #include <random>
@@ -66,18 +65,6 @@ QByteArray SavedBase(const std::vector<PackedPicture>& pictures, BlockList ids)
     if (!SaveBase(out, records, ids))
         return {};
     return bytes;
-}
-
-// An LZO1X stream of any bytes, also of lengths a picture cannot have.
-QByteArray RawBlock(const QByteArray& input)
-{
-    QByteArray out(input.size() + input.size() / 16 + 64 + 3, '\0');
-    QByteArray work(LZO1X_999_MEM_COMPRESS, '\0');
-    lzo_uint length = 0;
-    lzo1x_999_compress(reinterpret_cast<const unsigned char*>(input.constData()),
-                       lzo_uint(input.size()), reinterpret_cast<unsigned char*>(out.data()),
-                       &length, work.data());
-    return out.left(qsizetype(length));
 }
 
 QByteArray Block(const PackedPicture& picture)

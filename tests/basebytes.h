@@ -3,14 +3,16 @@
 // Small builders for base files in memory, so that each test shows the bytes
 // it feeds the readers.
 #include "blocklist.h"
+#include "hardening/rawblock.h"
+#include "oldbase.h"
 #include "pictureblock.h"
 #include "recordlist.h"
-
-#include <lzo1x.h>
 
 #include <QBuffer>
 #include <QByteArray>
 
+#include <functional>
+#include <map>
 #include <random>
 
 inline void PutU16(QByteArray& out, int value)
@@ -32,19 +34,6 @@ inline QByteArray Block(const PackedPicture& picture)
     PictureBlock block;
     const int length = CompressPicture(picture, block);
     return QByteArray(reinterpret_cast<const char*>(block.get()), length);
-}
-
-// An LZO1X stream of any bytes, for blocks that a picture cannot give.
-inline QByteArray RawBlock(const QByteArray& input)
-{
-    QByteArray out(input.size() + input.size() / 16 + 64 + 3, '\0');
-    QByteArray work(LZO1X_999_MEM_COMPRESS, '\0');
-    lzo_uint length = 0;
-    lzo1x_999_compress(reinterpret_cast<const unsigned char*>(input.constData()),
-                       lzo_uint(input.size()), reinterpret_cast<unsigned char*>(out.data()),
-                       &length, work.data());
-    out.truncate(qsizetype(length));
-    return out;
 }
 
 // One record as the writer lays it out: length word, ID, block.
@@ -79,4 +68,38 @@ inline std::unique_ptr<TQLRecord> MakeRecord(int id, const PackedPicture& pictur
     record->PicData = picture;
     UnpackPicture(record->PicData, *record);
     return record;
+}
+
+// 50 rows, every pixel of row y at level y % 4.
+inline PackedPicture StripedPicture()
+{
+    PackedPicture picture;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(picture, x, y, y % 4);
+    return picture;
+}
+
+// The picture an old base built by OldBaseBytes holds in slot.
+inline PackedPicture SlotPicture(int slot)
+{
+    return PartlyRandomPicture(kPackedSize, unsigned(100 + slot));
+}
+
+// An old base: slot k has ID ids[k] (0 for the slots not given) and the
+// picture picture(k); the block list follows when given.
+inline QByteArray OldBaseBytes(const std::map<int, int>& ids, const BlockList* blockIDs = nullptr,
+                               const std::function<PackedPicture(int)>& picture = SlotPicture)
+{
+    QByteArray out;
+    for (int slot = 0; slot < kOldSlotCount; ++slot)
+        PutU16(out, ids.count(slot) ? ids.at(slot) : 0);
+    for (int slot = 0; slot < kOldSlotCount; ++slot) {
+        const PackedPicture bytes = picture(slot);
+        out.append(reinterpret_cast<const char*>(bytes.data()), kPackedSize);
+    }
+    if (blockIDs)
+        for (auto id : *blockIDs)
+            PutU16(out, id);
+    return out;
 }

@@ -1,32 +1,14 @@
 // The compressed base file: what the reader accepts, where it stops, and what
-// the writer puts down, including the size limit.
+// the writer puts down, including the size limit. Saves that fail are in
+// hardening/failedsave_test.cpp.
 #include "basebytes.h"
-#include "basefile.h"
+#include "baseread.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Loaded {
-    bool ok = false;
-    RecordVector records;
-    BlockList blockIDs{};
-    CapturedMessages messages;
-    LoadReport report;
-};
-
-std::unique_ptr<Loaded> Load(QByteArray bytes, const BlockList& before = {})
-{
-    auto loaded = std::make_unique<Loaded>();
-    loaded->blockIDs = before;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    loaded->ok =
-        LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages, &loaded->report);
-    return loaded;
-}
 
 PackedPicture Uniform(std::uint8_t byte)
 {
@@ -43,20 +25,6 @@ const PackedPicture kPictureB = Uniform(0x1B);
 QByteArray TwoRecordBase()
 {
     return Header(kStoredIDs) + RecordBytes(7, Block(kPictureA)) + RecordBytes(0, Block(kPictureB));
-}
-
-void ExpectRecords(const RecordVector& records, std::initializer_list<int> ids)
-{
-    ASSERT_EQ(records.Count(), int(ids.size()));
-    int row = 0;
-    for (int id : ids)
-        EXPECT_EQ(records.Record(row++).ID, id) << "row " << row - 1;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -79,7 +47,7 @@ TEST(LoadBase, ShortFilesAndWrongMagicAreRefusedBeforeAnythingIsTouched)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.size());
-        const auto loaded = Load(c.bytes, before);
+        const auto loaded = LoadBytes(c.bytes, before);
         EXPECT_FALSE(loaded->ok);
         EXPECT_EQ(loaded->records.Count(), 0);
         if (c.message) {
@@ -93,7 +61,7 @@ TEST(LoadBase, ShortFilesAndWrongMagicAreRefusedBeforeAnythingIsTouched)
 
 TEST(LoadBase, HeaderOnlyGivesNoRecordsAndTheBlockListAsStored)
 {
-    const auto loaded = Load(Header(kStoredIDs));
+    const auto loaded = LoadBytes(Header(kStoredIDs));
     EXPECT_TRUE(loaded->ok);
     EXPECT_EQ(loaded->records.Count(), 0);
     EXPECT_EQ(loaded->blockIDs, kStoredIDs); // a load never tidies
@@ -102,9 +70,9 @@ TEST(LoadBase, HeaderOnlyGivesNoRecordsAndTheBlockListAsStored)
 
 TEST(LoadBase, RecordsComeBackWithTheirIDsAndPicturesInBothCopies)
 {
-    const auto loaded = Load(TwoRecordBase());
+    const auto loaded = LoadBytes(TwoRecordBase());
     ASSERT_TRUE(loaded->ok);
-    ExpectRecords(loaded->records, {7, 0});
+    EXPECT_EQ(loaded->IDs(), (std::vector<int>{7, 0}));
     EXPECT_EQ(loaded->records.Record(0).PicData, kPictureA);
     EXPECT_EQ(loaded->records.Record(1).PicData, kPictureB);
     const TQLRecord& b = loaded->records.Record(1);
@@ -131,9 +99,9 @@ TEST_P(LoadStops, DamageEndsTheLoadWithTheRecordsBeforeIt)
     // A good record behind the damage must not be read either.
     const QByteArray after =
         c.stop == LoadStop::BytesLeftOver ? QByteArray() : RecordBytes(9, Block(kPictureB));
-    const auto loaded = Load(good + c.tail + after);
+    const auto loaded = LoadBytes(good + c.tail + after);
     EXPECT_TRUE(loaded->ok);
-    ExpectRecords(loaded->records, {7, 0});
+    EXPECT_EQ(loaded->IDs(), (std::vector<int>{7, 0}));
     EXPECT_EQ(loaded->report.stop, c.stop);
     EXPECT_EQ(loaded->report.stopOffset, good.size());
     EXPECT_TRUE(loaded->messages.texts.isEmpty());
@@ -165,8 +133,8 @@ TEST(LoadBase, RecordEndingExactlyAtTheEndIsRead)
 {
     // The last record is cut one byte short, then kept whole.
     const QByteArray whole = TwoRecordBase();
-    EXPECT_EQ(Load(whole.chopped(1))->records.Count(), 1);
-    EXPECT_EQ(Load(whole)->records.Count(), 2);
+    EXPECT_EQ(LoadBytes(whole.chopped(1))->records.Count(), 1);
+    EXPECT_EQ(LoadBytes(whole)->records.Count(), 2);
 }
 
 TEST(LoadBase, LongestAcceptedBlockFillsTheScratchBuffer)
@@ -175,7 +143,7 @@ TEST(LoadBase, LongestAcceptedBlockFillsTheScratchBuffer)
     // expand, but is read whole without running over the buffer.
     QByteArray block = Block(kPictureA);
     block.append(QByteArray(1200 - block.size(), '\0'));
-    const auto loaded = Load(Header() + RecordBytes(1, block));
+    const auto loaded = LoadBytes(Header() + RecordBytes(1, block));
     EXPECT_TRUE(loaded->ok);
     EXPECT_EQ(loaded->records.Count(), 0);
     EXPECT_EQ(loaded->report.stop, LoadStop::BadBlock);
@@ -183,7 +151,7 @@ TEST(LoadBase, LongestAcceptedBlockFillsTheScratchBuffer)
 
 TEST(LoadBase, ShortBlockLeavesTheRestOfThePictureBlack)
 {
-    const auto loaded = Load(Header() + RecordBytes(3, RawBlock(QByteArray(300, '\xFF'))));
+    const auto loaded = LoadBytes(Header() + RecordBytes(3, RawBlock(QByteArray(300, '\xFF'))));
     ASSERT_TRUE(loaded->ok);
     ASSERT_EQ(loaded->records.Count(), 1);
     const TQLRecord& record = loaded->records.Record(0);
@@ -198,12 +166,11 @@ TEST(LoadBase, RowsAreAddedAfterExistingOnes)
     QByteArray bytes = TwoRecordBase();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    RecordVector records;
-    records.Append(MakeRecord(99, kPictureB));
-    BlockList ids{};
-    CapturedMessages messages;
-    ASSERT_TRUE(LoadBase(buffer, records, ids, messages));
-    ExpectRecords(records, {99, 7, 0});
+    Loaded loaded;
+    loaded.records.Append(MakeRecord(99, kPictureB));
+    LoadInto(loaded, buffer);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.IDs(), (std::vector<int>{99, 7, 0}));
 }
 
 namespace {
@@ -252,15 +219,6 @@ void FillTo(RecordVector& records, int end)
     }
 }
 
-QByteArray Saved(const RecordVector& records, BlockList ids = {}, SaveReport* report = nullptr)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(SaveBase(buffer, records, ids, report));
-    return bytes;
-}
-
 } // namespace
 
 TEST(SaveBase, EmptyListWritesTheHeaderWithTheTidiedBlockList)
@@ -284,7 +242,7 @@ TEST(SaveBase, SaveThenLoadGivesTheSameRecordsInOrder)
     records.Append(MakeRecord(0, kPictureB));
     records.Append(MakeRecord(42, PartlyRandomPicture(300, 9)));
     SaveReport report;
-    const auto loaded = Load(Saved(records, kStoredIDs, &report));
+    const auto loaded = LoadBytes(SavedBytes(records, kStoredIDs, &report));
     ASSERT_TRUE(loaded->ok);
     EXPECT_EQ(report.written, 4);
     EXPECT_EQ(report.leftOut, 0);
@@ -313,57 +271,18 @@ TEST_P(SizeLimit, FirstRecordPastTheLimitEndsTheFile)
     records.Append(MakeRecord(501, white));
 
     SaveReport report;
-    const QByteArray bytes = Saved(records, {}, &report);
+    const QByteArray bytes = SavedBytes(records, {}, &report);
     const bool fits = lengthWord <= 536;
     EXPECT_EQ(bytes.size(), fits ? 65538 : 65000);
     EXPECT_EQ(report.written, fits ? fillers + 1 : fillers);
     EXPECT_EQ(report.leftOut, fits ? 1 : 2);
     EXPECT_EQ(report.firstLeftOut, fits ? fillers + 1 : fillers);
-    const auto loaded = Load(bytes);
+    const auto loaded = LoadBytes(bytes);
     EXPECT_TRUE(loaded->ok);
     EXPECT_EQ(loaded->records.Count(), report.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(LengthWords, SizeLimit, testing::Values(536, 537));
-
-namespace {
-
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(qint64 failAt) : mFailAt(failAt) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override
-    {
-        if (mWritten + length > mFailAt) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        mWritten += length;
-        return length;
-    }
-
-private:
-    qint64 mFailAt;
-    qint64 mWritten = 0;
-};
-
-} // namespace
-
-TEST(SaveBase, WriteFailureIsReportedWithItsReason)
-{
-    RecordVector records;
-    records.Append(MakeRecord(1, kPictureA));
-    for (qint64 failAt : {0, 23, 24, 100}) {
-        FailingDevice device(failAt);
-        BlockList ids = kStoredIDs;
-        SaveReport report;
-        EXPECT_FALSE(SaveBase(device, records, ids, &report)) << failAt;
-        EXPECT_EQ(report.error, QStringLiteral("No space left on device"));
-        EXPECT_EQ(ids, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0})) << "tidying stands";
-    }
-}
 
 TEST(SaveBase, PathSaveReplacesTheFileAndBindsTheName)
 {
@@ -384,26 +303,12 @@ TEST(SaveBase, PathSaveReplacesTheFileAndBindsTheName)
     QString fileName = QStringLiteral("before.bin");
     ASSERT_TRUE(SaveBase(link, records, ids, fileName));
     EXPECT_EQ(fileName, link);
-    EXPECT_EQ(FileBytes(path), Saved(records, kStoredIDs));
+    EXPECT_EQ(FileBytes(path), SavedBytes(records, kStoredIDs));
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
     const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther,
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-}
-
-TEST(SaveBase, FailedPathSaveKeepsTheNameAndTheTidying)
-{
-    QTemporaryDir dir;
-    RecordVector records;
-    BlockList ids = kStoredIDs;
-    QString fileName = QStringLiteral("before.bin");
-    SaveReport report;
-    EXPECT_FALSE(
-        SaveBase(dir.filePath(QStringLiteral("missing/x.bin")), records, ids, fileName, &report));
-    EXPECT_EQ(fileName, QStringLiteral("before.bin"));
-    EXPECT_FALSE(report.error.isEmpty());
-    EXPECT_EQ(ids, (BlockList{1, 3, 5, 7, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(LoadBase, PathLoadBindsTheNameOnlyOnSuccess)

@@ -3,7 +3,7 @@
 // bytes a call than asked, and reads that fail part-way must all give what
 // reading record by record gives.
 #include "basebytes.h"
-#include "basefile.h"
+#include "baseread.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,22 +66,14 @@ const Base& LongBase()
     return base;
 }
 
-struct Outcome {
-    bool ok = false;
-    RecordVector records;
-    BlockList blockIDs{};
-    LoadReport report;
-};
-
-std::unique_ptr<Outcome> LoadFrom(QIODevice& device)
+std::unique_ptr<Loaded> LoadFrom(QIODevice& device)
 {
-    auto outcome = std::make_unique<Outcome>();
-    CapturedMessages messages;
-    outcome->ok = LoadBase(device, outcome->records, outcome->blockIDs, messages, &outcome->report);
-    return outcome;
+    auto loaded = std::make_unique<Loaded>();
+    LoadInto(*loaded, device);
+    return loaded;
 }
 
-void ExpectWholeBase(const Outcome& outcome, const Base& base)
+void ExpectWholeBase(const Loaded& outcome, const Base& base)
 {
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.report.stop, LoadStop::EndOfFile);
@@ -127,11 +119,10 @@ TEST(LoadInChunks, ThePathLoadReadsTheSameAsTheDeviceLoad)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(base.bytes), base.bytes.size());
     file.close();
-    Outcome outcome;
+    Loaded outcome;
     QString fileName;
-    CapturedMessages messages;
-    outcome.ok =
-        LoadBase(path, outcome.records, outcome.blockIDs, fileName, messages, &outcome.report);
+    outcome.ok = LoadBase(path, outcome.records, outcome.blockIDs, fileName, outcome.messages,
+                          &outcome.report);
     ExpectWholeBase(outcome, base);
     EXPECT_EQ(fileName, path);
 }

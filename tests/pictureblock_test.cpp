@@ -21,15 +21,22 @@ std::vector<std::uint8_t> Compress(const PackedPicture& picture)
     return {block.get(), block.get() + length};
 }
 
-// A raw LZO1X stream of any input, for streams a picture cannot give.
-std::vector<std::uint8_t> CompressRaw(const std::vector<std::uint8_t>& input)
+const std::uint8_t* Bytes(const QByteArray& block)
 {
-    std::vector<std::uint8_t> out(input.size() + input.size() / 16 + 64 + 3);
-    std::vector<std::uint8_t> work(LZO1X_999_MEM_COMPRESS);
-    lzo_uint length = 0;
-    EXPECT_EQ(lzo1x_999_compress(input.data(), input.size(), out.data(), &length, work.data()),
-              LZO_E_OK);
-    out.resize(length);
+    return reinterpret_cast<const std::uint8_t*>(block.constData());
+}
+
+// What block expands to with all the room it wants, or nothing when it is
+// no whole LZO1X stream.
+QByteArray Expanded(const QByteArray& block)
+{
+    QByteArray out(64 * 1024, '\0');
+    lzo_uint length = lzo_uint(out.size());
+    if (lzo1x_decompress_safe(Bytes(block), lzo_uint(block.size()),
+                              reinterpret_cast<std::uint8_t*>(out.data()), &length,
+                              nullptr) != LZO_E_OK)
+        return {};
+    out.truncate(qsizetype(length));
     return out;
 }
 
@@ -91,14 +98,17 @@ TEST(PictureBlock, BrokenBlocksGiveZero)
 
 TEST(PictureBlock, StreamLongerThanAPictureWritesNothingPastIt)
 {
-    for (std::size_t size : {601u, 700u, 1200u}) {
-        std::vector<std::uint8_t> input(size);
-        for (std::size_t i = 0; i < size; ++i)
-            input[i] = std::uint8_t(i * 7 + i / 5);
-        const std::vector<std::uint8_t> block = CompressRaw(input);
+    for (int size : {601, 700, 1200}) {
+        QByteArray input(size, '\0');
+        for (int i = 0; i < size; ++i)
+            input[i] = char(i * 7 + i / 5);
+        const QByteArray block = RawBlock(input);
+        // A whole stream, refused only for its length.
+        ASSERT_EQ(Expanded(block), input) << size;
         Guarded out{};
         out.guard.fill(0xCC);
-        EXPECT_EQ(DecompressPicture(block.data(), block.size(), out.picture), 0) << size;
+        EXPECT_EQ(DecompressPicture(Bytes(block), std::size_t(block.size()), out.picture), 0)
+            << size;
         for (std::uint8_t byte : out.guard)
             ASSERT_EQ(byte, 0xCC) << size;
     }
@@ -106,14 +116,15 @@ TEST(PictureBlock, StreamLongerThanAPictureWritesNothingPastIt)
 
 TEST(PictureBlock, ShortStreamFillsOnlyItsBytes)
 {
-    std::vector<std::uint8_t> input(300);
-    for (std::size_t i = 0; i < input.size(); ++i)
-        input[i] = std::uint8_t(i);
-    const std::vector<std::uint8_t> block = CompressRaw(input);
+    QByteArray input(300, '\0');
+    for (int i = 0; i < input.size(); ++i)
+        input[i] = char(i);
+    const QByteArray block = RawBlock(input);
+    ASSERT_FALSE(block.isEmpty());
     PackedPicture out;
     out.fill(0xAB);
-    EXPECT_EQ(DecompressPicture(block.data(), block.size(), out), 300);
-    EXPECT_TRUE(std::equal(input.begin(), input.end(), out.begin()));
+    EXPECT_EQ(DecompressPicture(Bytes(block), std::size_t(block.size()), out), 300);
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), reinterpret_cast<const char*>(out.data())));
     for (std::size_t i = 300; i < 600; ++i)
         ASSERT_EQ(out[i], 0xAB) << i;
 }

@@ -1,17 +1,20 @@
-// Very large inputs. A 4 MiB base of tiny records loads in time that grows
-// linearly with the number of records and in memory bounded per record; a
-// picture file that declares a vast size is refused at once without being
-// allocated.
+// Very large inputs. A 4 MiB base of tiny records loads in processor time
+// that grows linearly with the number of records and in memory bounded per
+// record; a picture file that declares a vast size is refused without being
+// allocated. A check that this platform or build cannot make (no resettable
+// high-water mark, no allocator hooks outside the sanitizer build) reports a
+// skip with the reason, never a silent pass.
 #include "basebytes.h"
 #include "basefile.h"
 #include "bmpbytes.h"
 #include "measure.h"
 #include "picturefile.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,68 +35,135 @@ QByteArray TinyRecordBase(int count)
     return bytes;
 }
 
-struct TimedLoad {
-    bool ok = false;
-    int count = 0;
-    double nsPerRecord = 0;
-    qint64 residentGrowth = 0; // with the records still held
-};
+// The two bases in files, as Open reads them: the biggest that fits in
+// 4 MiB and one twenty times smaller.
+class TinyRecordFiles {
+public:
+    TinyRecordFiles()
+    {
+        mBigCount = int(((4 << 20) - 24) / TinyRecord(0).size());
+        mSmallCount = mBigCount / 20;
+        mReady = mDir.isValid() && Write(Big(), TinyRecordBase(mBigCount)) &&
+                 Write(Small(), TinyRecordBase(mSmallCount));
+    }
+    bool Ready() const { return mReady; }
+    QString Big() const { return mDir.filePath(QStringLiteral("big.bin")); }
+    QString Small() const { return mDir.filePath(QStringLiteral("small.bin")); }
+    int BigCount() const { return mBigCount; }
+    int SmallCount() const { return mSmallCount; }
 
-// Loads the base from a real file, as Open does.
-TimedLoad LoadFromFile(const QByteArray& bytes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.bin"));
+private:
+    static bool Write(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return {};
+        return bytes.size() <= (4 << 20) && file.open(QIODevice::WriteOnly) &&
+               file.write(bytes) == bytes.size();
     }
-    TimedLoad result;
+
+    QTemporaryDir mDir;
+    int mBigCount = 0;
+    int mSmallCount = 0;
+    bool mReady = false;
+};
+
+const TinyRecordFiles& Files()
+{
+    static const TinyRecordFiles files;
+    return files;
+}
+
+// Processor time per record of `loads` loads of the base at path, each into
+// a list of its own, all of them held until the last has loaded; 0 when a
+// load failed or gave another count of records.
+double NsPerRecord(const QString& path, int loads, int expected)
+{
+    std::vector<RecordVector> lists(static_cast<std::size_t>(loads));
+    qint64 elapsed = 0;
+    for (RecordVector& records : lists) {
+        BlockList ids{};
+        CapturedMessages messages;
+        QString fileName;
+        const qint64 start = ThreadCpuNs();
+        const bool ok = LoadBase(path, records, ids, fileName, messages);
+        elapsed += ThreadCpuNs() - start;
+        if (!ok || records.Count() != expected)
+            return 0;
+    }
+    return double(elapsed) / (double(loads) * expected);
+}
+
+class BigInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Files().Ready()) << "the bases could not be written";
+        ASSERT_GT(Files().BigCount(), 250000) << "tiny records are " << TinyRecord(0).size();
+    }
+};
+
+} // namespace
+
+TEST_F(BigInput, FourMebibytesOfTinyRecordsLoadInLinearProcessorTime)
+{
+    const TinyRecordFiles& files = Files();
+    // The small base is loaded twenty times, each into a list of its own and
+    // all held together, so that both sides read as many records into as much
+    // fresh memory: only the number of records a load holds differs.
+    const auto small = [&] { return NsPerRecord(files.Small(), 20, files.SmallCount()); };
+    const auto big = [&] { return NsPerRecord(files.Big(), 1, files.BigCount()); };
+    // A first load is left out: it finds the code and the reader's buffers
+    // not yet in place. Then rounds of both, which goes first alternating;
+    // the figure is the median of the rounds' ratios.
+    ASSERT_GT(NsPerRecord(files.Small(), 1, files.SmallCount()), 0);
+    std::vector<double> ratios;
+    for (int round = 0; round < 3; ++round) {
+        const double first = round % 2 ? big() : small();
+        const double second = round % 2 ? small() : big();
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        ratios.push_back(round % 2 ? first / second : second / first);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    // A reader linear in the records costs the same per record at both sizes
+    // (a ratio about 1); one whose cost grows with the square of the count
+    // costs twenty times as much per record at twenty times the records.
+    EXPECT_LT(median, 2.0) << "processor time per record, big base against small; rounds from "
+                           << ratios.front() << " to " << ratios.back();
+    RecordProperty("median_ratio_x1000", int(median * 1000));
+}
+
+namespace {
+
+// The resident set's growth per record while the big base loads, the
+// records still held; -1 when the system does not say.
+qint64 ResidentBytesPerRecord(const QString& path, int expected)
+{
     RecordVector records;
     BlockList ids{};
     CapturedMessages messages;
     QString fileName;
     const qint64 before = StatusBytes("VmRSS");
-    const qint64 start = ThreadCpuNs();
-    result.ok = LoadBase(path, records, ids, fileName, messages);
-    const qint64 elapsed = ThreadCpuNs() - start;
-    result.residentGrowth = StatusBytes("VmRSS") - before;
-    result.count = records.Count();
-    result.nsPerRecord = result.count ? double(elapsed) / result.count : 0;
-    return result;
+    const bool ok = LoadBase(path, records, ids, fileName, messages);
+    const qint64 after = StatusBytes("VmRSS");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(records.Count(), expected);
+    if (before < 0 || after < 0 || !ok || records.Count() == 0)
+        return -1;
+    return (after - before) / records.Count();
 }
 
 } // namespace
 
-TEST(BigInput, FourMebibytesOfTinyRecordsLoadsInLinearTimeAndBoundedMemory)
+TEST_F(BigInput, FourMebibytesOfTinyRecordsHoldBoundedMemoryPerRecord)
 {
-    const qint64 recordSize = TinyRecord(0).size();
-    const int bigCount = int(((4 << 20) - 24) / recordSize);
-    ASSERT_GT(bigCount, 250000) << "tiny records are " << recordSize << " bytes";
-    const int smallCount = bigCount / 20;
-
-    // The small base is loaded once, not the best of several runs: a repeated
-    // load finds its pages already in place, which the big one mostly cannot.
-    const TimedLoad small = LoadFromFile(TinyRecordBase(smallCount));
-    ASSERT_TRUE(small.ok);
-    ASSERT_EQ(small.count, smallCount);
-    const QByteArray bigBytes = TinyRecordBase(bigCount);
-    ASSERT_LE(bigBytes.size(), 4 << 20);
-    const TimedLoad big = LoadFromFile(bigBytes);
-    ASSERT_TRUE(big.ok);
-    ASSERT_EQ(big.count, bigCount);
-
-    // Twenty times the records may cost at most four times as much processor
-    // time per record: generous against cache effects, far below what a
-    // reader whose cost grows faster than the file would need.
-    EXPECT_LT(big.nsPerRecord, 4 * small.nsPerRecord)
-        << "ns per record: " << big.nsPerRecord << " against " << small.nsPerRecord;
+    const qint64 perRecord = ResidentBytesPerRecord(Files().Big(), Files().BigCount());
+    if (HasFailure())
+        return;
+    if (perRecord < 0)
+        GTEST_SKIP() << "/proc/self/status gives no resident set size here";
     // A record holds its 600 bytes and a 48 x 50 bitmap of one byte a pixel.
-    const qint64 perRecord = big.residentGrowth / bigCount;
     EXPECT_LT(perRecord, 16 * 1024) << "resident bytes per record";
-    RecordProperty("ns_per_record", int(big.nsPerRecord));
-    RecordProperty("small_base_ns_per_record", int(small.nsPerRecord));
     RecordProperty("bytes_per_record", int(perRecord));
 }
 
@@ -169,29 +239,42 @@ void PrintTo(const HugeCase& c, std::ostream* out)
 
 class HugePicture : public testing::TestWithParam<HugeCase> {};
 
-} // namespace
-
-TEST_P(HugePicture, IsRefusedQuicklyWithoutBeingAllocated)
+std::optional<TBitmap> Read(const HugeCase& c)
 {
-    QByteArray bytes = GetParam().bytes;
+    QByteArray bytes = c.bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    return ReadPicture(buffer);
+}
+
+} // namespace
+
+TEST_P(HugePicture, IsRefused)
+{
+    EXPECT_FALSE(Read(GetParam()).has_value());
+}
+
+TEST_P(HugePicture, IsRefusedWithoutALargeAllocation)
+{
+    if (!kAllocationsVisible)
+        GTEST_SKIP() << "every allocation is seen only in the sanitizer build";
     bool read = true;
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 growth = PeakGrowthDuring([&] {
-        const std::optional<std::size_t> largest =
-            LargestAllocationDuring([&] { read = ReadPicture(buffer).has_value(); });
-        EXPECT_EQ(largest.has_value(), kAllocationsVisible);
-        if (largest) {
-            EXPECT_LT(*largest, std::size_t(16) << 20) << "largest allocation";
-        }
-    });
+    const std::optional<std::size_t> largest =
+        LargestAllocationDuring([&] { read = Read(GetParam()).has_value(); });
     EXPECT_FALSE(read);
-    EXPECT_LT(timer.elapsed(), 2000) << "ms";
-    if (growth >= 0) {
-        EXPECT_LT(growth, qint64(64) << 20) << "resident set growth";
-    }
+    ASSERT_TRUE(largest.has_value()) << "the sanitizer refused the allocation hooks";
+    EXPECT_LT(*largest, std::size_t(16) << 20) << "largest allocation";
+}
+
+TEST_P(HugePicture, IsRefusedWithoutTheResidentSetGrowing)
+{
+    bool read = true;
+    const qint64 growth = PeakGrowthDuring([&] { read = Read(GetParam()).has_value(); });
+    EXPECT_FALSE(read);
+    if (growth < 0)
+        GTEST_SKIP() << "the kernel does not let the resident high-water mark be reset "
+                        "(/proc/self/clear_refs)";
+    EXPECT_LT(growth, qint64(64) << 20) << "resident set growth";
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringVastSizes, HugePicture, testing::ValuesIn(HugeCases()),

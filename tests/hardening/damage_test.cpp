@@ -10,7 +10,7 @@
 //   that record, or it still does and every record comes back, all but that
 //   one's picture unchanged.
 #include "basebytes.h"
-#include "basefile.h"
+#include "baseread.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,7 @@ const Base& SavedBase()
         for (const auto& [id, picture] : rows)
             b.records.Append(MakeRecord(id, picture));
         b.blockIDs = {3, 9, 0, 0, 0, 0, 0, 0, 0, 0};
-        BlockList ids = b.blockIDs;
-        QBuffer out(&b.bytes);
-        out.open(QIODevice::WriteOnly);
-        if (!SaveBase(out, b.records, ids))
-            return b;
+        b.bytes = SavedBytes(b.records, b.blockIDs);
         for (qint64 pos = 24; pos < b.bytes.size();) {
             b.starts.push_back(pos);
             pos += 2 + ReadWord(b.bytes, pos);
@@ -60,24 +56,6 @@ const Base& SavedBase()
         return b;
     }();
     return base;
-}
-
-struct Loaded {
-    bool ok = false;
-    RecordVector records;
-    BlockList blockIDs{};
-    CapturedMessages messages;
-    LoadReport report;
-};
-
-std::unique_ptr<Loaded> Load(QByteArray bytes)
-{
-    auto loaded = std::make_unique<Loaded>();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    loaded->ok =
-        LoadBase(buffer, loaded->records, loaded->blockIDs, loaded->messages, &loaded->report);
-    return loaded;
 }
 
 testing::AssertionResult Refused(const Loaded& loaded, const char* message)
@@ -261,22 +239,30 @@ std::string DamageName(const testing::TestParamInfo<Damage>& info)
     return "Unknown";
 }
 
-class DamagedBase : public testing::TestWithParam<Damage> {};
+// Every sweep is over the base of four records: a base that failed to save
+// would leave nothing to damage, and each sweep would pass on nothing.
+class DamagedBase : public testing::TestWithParam<Damage> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SavedBase().starts.size(), 4u) << "the base to damage was not saved whole";
+        ASSERT_EQ(SavedBase().ends.back(), SavedBase().bytes.size());
+    }
+};
 
 } // namespace
 
 TEST(DamagedBase, TheUndamagedBaseHasEveryRecord)
 {
-    const Base& base = SavedBase();
-    ASSERT_EQ(base.starts.size(), 4u);
-    EXPECT_TRUE(Accepted(*Load(base.bytes), 4, LoadStop::EndOfFile));
+    ASSERT_EQ(SavedBase().starts.size(), 4u);
+    EXPECT_TRUE(Accepted(*LoadBytes(SavedBase().bytes), 4, LoadStop::EndOfFile));
 }
 
 TEST_P(DamagedBase, LoadsAsTheReadingRulesSay)
 {
     int failures = 0;
     for (const Variant& variant : Variants(GetParam())) {
-        const auto loaded = Load(variant.bytes);
+        const auto loaded = LoadBytes(variant.bytes);
         const testing::AssertionResult result =
             GetParam() == Damage::Truncate ? CheckTruncated(*loaded, variant.pos)
                                            : CheckChanged(*loaded, variant.bytes, variant.pos);

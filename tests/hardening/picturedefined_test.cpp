@@ -7,7 +7,8 @@
 // Two things make an undefined row show: freed heap blocks of the image's size
 // are filled with 0xAA first, so that memory nobody wrote is not the zeros a
 // fresh heap happens to hold; and under valgrind's memcheck (the Valgrind test
-// runs these cases so) every pixel handed on is checked for definedness.
+// runs these cases so) every pixel handed on is checked for definedness. That
+// check can run only there: elsewhere it reports a skip.
 #include "bmpbytes.h"
 #include "picturefile.h"
 #include "qlrecord.h"
@@ -21,8 +22,11 @@
 
 #if __has_include(<valgrind/memcheck.h>)
 #include <valgrind/memcheck.h>
+#define GLB_HAS_MEMCHECK 1
 #else
+#define GLB_HAS_MEMCHECK 0
 #define VALGRIND_CHECK_MEM_IS_DEFINED(address, length) 0
+#define RUNNING_ON_VALGRIND 0
 #endif
 
 namespace {
@@ -99,10 +103,29 @@ void DirtyTheHeap()
         }
 }
 
-// Zero outside valgrind; under it, the offset of the first undefined byte + 1.
+// Under valgrind's memcheck, the offset of the first undefined byte + 1, or
+// 0 when all are defined.
 std::size_t UndefinedAt(const void* data, std::size_t size)
 {
     return std::size_t(VALGRIND_CHECK_MEM_IS_DEFINED(data, size));
+}
+
+// The picture as Change picture reads it, after the heap was dirtied.
+std::optional<TBitmap> ReadCut(const CutCase& c)
+{
+    QByteArray bytes = CutFile(c);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DirtyTheHeap();
+    return ReadPicture(buffer);
+}
+
+TQLRecord Imported(TBitmap& source)
+{
+    TQLRecord record;
+    MakeBlankRecord(record);
+    ImportPicture(source, record);
+    return record;
 }
 
 // Names the case in test output (gtest would dump its bytes, padding and all).
@@ -115,32 +138,21 @@ class CutPicture : public testing::TestWithParam<CutCase> {};
 
 } // namespace
 
-TEST_P(CutPicture, UnreadRowsComeOutBlackAndEveryPixelIsDefined)
+TEST_P(CutPicture, UnreadRowsComeOutBlack)
 {
     const CutCase& c = GetParam();
-    QByteArray bytes = CutFile(c);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    DirtyTheHeap();
-    std::optional<TBitmap> source = ReadPicture(buffer);
+    std::optional<TBitmap> source = ReadCut(c);
     ASSERT_TRUE(source.has_value());
     ASSERT_EQ(source->Width(), kSide);
     ASSERT_EQ(source->Height(), kSide);
-    const QImage& image = source->Image();
-    for (int y = 0; y < kSide; ++y) {
-        const std::size_t used = std::size_t(image.width() * image.depth() + 7) / 8;
-        EXPECT_EQ(UndefinedAt(image.constScanLine(y), used), 0u) << "row " << y;
+    for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
             const TColor colour = source->Pixel(x, y);
             ASSERT_TRUE(colour == c.white || colour == clBlack) << x << ", " << y;
             ASSERT_TRUE(Matches(SourceRow(c, y), colour == c.white)) << x << ", " << y;
         }
-    }
 
-    TQLRecord record;
-    MakeBlankRecord(record);
-    ImportPicture(*source, record);
-    EXPECT_EQ(UndefinedAt(record.PicData.data(), record.PicData.size()), 0u);
+    const TQLRecord record = Imported(*source);
     for (int y = 0; y < kPictureHeight; ++y) {
         const Row row = SourceRow(c, y * kSide / kPictureHeight);
         for (int x = 0; x < kPictureWidth; ++x) {
@@ -149,6 +161,24 @@ TEST_P(CutPicture, UnreadRowsComeOutBlackAndEveryPixelIsDefined)
             ASSERT_TRUE(Matches(row, level == 3)) << x << ", " << y;
         }
     }
+}
+
+TEST_P(CutPicture, EveryPixelHandedOnIsDefined)
+{
+    if (!GLB_HAS_MEMCHECK)
+        GTEST_SKIP() << "built without valgrind/memcheck.h";
+    if (!RUNNING_ON_VALGRIND)
+        GTEST_SKIP() << "definedness is known only under valgrind's memcheck "
+                        "(the test Valgrind.CutPicturesAreFullyDefined)";
+    std::optional<TBitmap> source = ReadCut(GetParam());
+    ASSERT_TRUE(source.has_value());
+    const QImage& image = source->Image();
+    ASSERT_EQ(image.height(), kSide);
+    const std::size_t used = std::size_t(image.width() * image.depth() + 7) / 8;
+    for (int y = 0; y < kSide; ++y)
+        EXPECT_EQ(UndefinedAt(image.constScanLine(y), used), 0u) << "row " << y;
+    const TQLRecord record = Imported(*source);
+    EXPECT_EQ(UndefinedAt(record.PicData.data(), record.PicData.size()), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, CutPicture, testing::ValuesIn(CutCases()),

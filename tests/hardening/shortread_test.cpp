@@ -3,8 +3,7 @@
 // reader returns false without a message, and the rows it added are the
 // records before that byte.
 #include "basebytes.h"
-#include "basefile.h"
-#include "oldbase.h"
+#include "baseread.h"
 
 #include <gtest/gtest.h>
 
@@ -41,51 +40,59 @@ private:
     qint64 mRoom;
 };
 
-QByteArray ThreeRecordBase()
-{
-    return Header({2, 1}) + RecordBytes(10, Block(PartlyRandomPicture(300, 11))) +
-           RecordBytes(20, Block(PartlyRandomPicture(0, 12))) +
-           RecordBytes(30, Block(PartlyRandomPicture(90, 13)));
-}
+// Three records behind the header, and the offset where each one ends.
+struct ThreeRecords {
+    QByteArray bytes = Header({2, 1});
+    std::vector<qint64> ends;
+
+    ThreeRecords()
+    {
+        const std::pair<int, int> rows[] = {{10, 300}, {20, 0}, {30, 90}};
+        for (const auto& [id, randomBytes] : rows) {
+            bytes += RecordBytes(id, Block(PartlyRandomPicture(randomBytes, unsigned(id))));
+            ends.push_back(bytes.size());
+        }
+    }
+};
 
 } // namespace
 
 TEST(ShortRead, BaseReadStoppingAtAnyByteGivesFalseWithoutAMessage)
 {
-    const QByteArray bytes = ThreeRecordBase();
-    const int ids[] = {10, 20, 30};
-    for (qint64 room = 0; room <= bytes.size(); ++room) {
+    const ThreeRecords base;
+    for (qint64 room = 0; room <= base.bytes.size(); ++room) {
         SCOPED_TRACE(room);
-        ShortDevice device(bytes, room);
-        RecordVector records;
-        BlockList blockIDs{};
-        CapturedMessages messages;
-        const bool loaded = LoadBase(device, records, blockIDs, messages);
-        EXPECT_EQ(loaded, room == bytes.size());
-        EXPECT_TRUE(messages.texts.isEmpty());
-        ASSERT_LE(records.Count(), 3);
-        for (int row = 0; row < records.Count(); ++row)
-            EXPECT_EQ(records.Record(row).ID, ids[row]);
+        ShortDevice device(base.bytes, room);
+        Loaded loaded;
+        LoadInto(loaded, device);
+        EXPECT_EQ(loaded.ok, room == base.bytes.size());
+        EXPECT_TRUE(loaded.messages.texts.isEmpty());
+        // Exactly the records that end at or before the byte the reading stopped at.
+        const auto whole = std::count_if(base.ends.begin(), base.ends.end(),
+                                         [room](qint64 end) { return end <= room; });
+        const std::vector<int> ids = {10, 20, 30};
+        EXPECT_EQ(loaded.IDs(), std::vector<int>(ids.begin(), ids.begin() + whole));
     }
 }
 
 TEST(ShortRead, OldBaseReadStoppingAtAnyStageGivesFalseWithoutAMessage)
 {
-    QByteArray bytes(kOldBaseWithBlockListSize, '\x01');
+    const QByteArray bytes = OldBaseBytes({{0, 5}, {3, 7}, {24, 9}}, nullptr) +
+                             QByteArray(kOldBaseWithBlockListSize - kOldBaseSize, '\x01');
+    ASSERT_EQ(bytes.size(), kOldBaseWithBlockListSize);
     for (qint64 room : {qint64(0), qint64(1), qint64(49), qint64(50), qint64(7000),
                         kOldBaseSize - 1, kOldBaseSize, kOldBaseWithBlockListSize - 1}) {
         SCOPED_TRACE(room);
         ShortDevice device(bytes, room);
-        RecordVector records;
-        BlockList blockIDs{};
-        CapturedMessages messages;
-        EXPECT_FALSE(ImportOldBase(device, records, blockIDs, messages));
-        EXPECT_TRUE(messages.texts.isEmpty());
+        Loaded imported;
+        ImportInto(imported, device);
+        EXPECT_FALSE(imported.ok);
+        EXPECT_TRUE(imported.messages.texts.isEmpty());
+        EXPECT_EQ(imported.records.Count(), 0) << "a part of the file gives no records";
     }
     ShortDevice whole(bytes, bytes.size());
-    RecordVector records;
-    BlockList blockIDs{};
-    CapturedMessages messages;
-    EXPECT_TRUE(ImportOldBase(whole, records, blockIDs, messages));
-    EXPECT_EQ(records.Count(), kOldSlotCount);
+    Loaded imported;
+    ImportInto(imported, whole);
+    EXPECT_TRUE(imported.ok);
+    EXPECT_EQ(imported.IDs(), (std::vector<int>{5, 7, 9}));
 }

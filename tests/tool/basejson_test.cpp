@@ -19,15 +19,7 @@ std::string Str(const QString& text)
     return text.toStdString();
 }
 
-// 50 rows, row y all digit y % 4.
-PackedPicture Striped()
-{
-    PackedPicture picture;
-    for (int y = 0; y < kPictureHeight; ++y)
-        std::fill_n(picture.begin() + 12 * y, 12, std::uint8_t((y % 4) * 0x55));
-    return picture;
-}
-
+// The rows of StripedPicture: row y all digit y % 4.
 QStringList StripedRows()
 {
     QStringList rows;
@@ -43,10 +35,18 @@ struct FromJson {
     QString error;
 };
 
-std::unique_ptr<FromJson> Read(const QByteArray& text, const QDir& folder = QDir::current())
+// Names in the text are looked up in folder, or else in a fresh empty
+// folder: never in the working folder, which the tests do not control.
+std::unique_ptr<FromJson> Read(const QByteArray& text, const QString& folder = {})
 {
+    const QTemporaryDir empty;
     auto read = std::make_unique<FromJson>();
-    read->ok = BaseFromJson(text, folder, read->records, read->blockIDs, read->error);
+    if (!empty.isValid()) {
+        read->error = QStringLiteral("no temporary folder");
+        return read;
+    }
+    read->ok = BaseFromJson(text, QDir(folder.isEmpty() ? empty.path() : folder), read->records,
+                            read->blockIDs, read->error);
     return read;
 }
 
@@ -65,7 +65,7 @@ void ExpectWhiteBlank(const TQLRecord& record)
 TEST(BaseToJson, WritesTheLayoutExactly)
 {
     RecordVector records;
-    records.Append(MakeRecord(7, Striped()));
+    records.Append(MakeRecord(7, StripedPicture()));
     QString expected = QStringLiteral("{\n"
                                       "  \"ok\": true,\n"
                                       "  \"message\": null,\n"
@@ -102,8 +102,8 @@ TEST(BaseToJson, AFailedReadShowsItsMessageAndNoRecords)
 TEST(BaseToJson, RecordsAreSeparatedAndMessagesEscaped)
 {
     RecordVector records;
-    records.Append(MakeRecord(1, Striped()));
-    records.Append(MakeRecord(2, Striped()));
+    records.Append(MakeRecord(1, StripedPicture()));
+    records.Append(MakeRecord(2, StripedPicture()));
     const QString message = QStringLiteral("quote \" back \\ line\nctl \x01 tab\t end");
     const QJsonDocument document = QJsonDocument::fromJson(BaseToJson(false, message, {}, records));
     ASSERT_TRUE(document.isObject());
@@ -128,7 +128,7 @@ TEST(BaseFromJson, ReadsBackWhatBaseToJsonWrites)
     RecordVector records;
     records.Append(MakeRecord(0, PartlyRandomPicture(600, 1)));
     records.Append(MakeRecord(65535, PartlyRandomPicture(300, 2)));
-    records.Append(MakeRecord(7, Striped()));
+    records.Append(MakeRecord(7, StripedPicture()));
     const BlockList ids = {5, 0, 3, 5, 0, 7, 3, 0, 0, 1}; // as stored: reading never tidies
     const auto read = Read(BaseToJson(true, QString(), ids, records));
     ASSERT_TRUE(read->ok) << Str(read->error);
@@ -186,7 +186,7 @@ TEST(BaseFromJson, AnImageBecomesThePictureAsChangePictureMakesIt)
     const QByteArray absolute =
         QByteArray(R"({"records": [{"image": ")") + dir.filePath("halves.png").toUtf8() + "\"}]}";
     for (const QByteArray& text : {relative, absolute}) {
-        const auto read = Read(text, QDir(dir.path()));
+        const auto read = Read(text, dir.path());
         ASSERT_TRUE(read->ok) << Str(read->error);
         ASSERT_EQ(read->records.Count(), 1);
         const TQLRecord& record = read->records.Record(0);
@@ -196,7 +196,7 @@ TEST(BaseFromJson, AnImageBecomesThePictureAsChangePictureMakesIt)
         EXPECT_EQ(record.Pixel(0, 0), clBlack);
         EXPECT_EQ(record.Pixel(47, 0), clWhite);
     }
-    EXPECT_EQ(Read(relative, QDir(dir.path()))->records.Record(0).ID, 9);
+    EXPECT_EQ(Read(relative, dir.path())->records.Record(0).ID, 9);
 }
 
 // ----- Faults: each names where it lies, and nothing is added. -----
@@ -246,11 +246,13 @@ TEST_P(BaseFromJsonFault, IsRefusedWithAMessageNamingIt)
 {
     const Fault& fault = GetParam();
     RecordVector records;
-    records.Append(MakeRecord(42, Striped()));
+    records.Append(MakeRecord(42, StripedPicture()));
     BlockList blockIDs = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const BlockList before = blockIDs;
     QString error;
-    EXPECT_FALSE(BaseFromJson(fault.text, QDir::current(), records, blockIDs, error));
+    const QTemporaryDir empty; // where the names in the text are looked up
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(BaseFromJson(fault.text, QDir(empty.path()), records, blockIDs, error));
     for (const std::string& part : fault.said)
         EXPECT_NE(Str(error).find(part), std::string::npos)
             << "\"" << part << "\" not in: " << Str(error);

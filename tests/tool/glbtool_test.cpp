@@ -1,8 +1,8 @@
 // glbtool end to end: the built program run on small files made here, its
 // output, its exit codes, and the files it leaves behind.
 #include "basebytes.h"
-#include "basefile.h"
 #include "basejson.h"
+#include "baseread.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -30,12 +30,13 @@ bool Contains(const std::string& text, const std::string& part)
 #define EXPECT_SAYS(text, part)                                                                    \
     EXPECT_TRUE(Contains(text, part)) << "\"" << (part) << "\" not in: " << (text)
 
-PackedPicture Striped()
+// line is one whole line of text, not part of a longer one.
+testing::AssertionResult HasLine(const std::string& text, const std::string& line)
 {
-    PackedPicture picture;
-    for (int y = 0; y < kPictureHeight; ++y)
-        std::fill_n(picture.begin() + 12 * y, 12, std::uint8_t((y % 4) * 0x55));
-    return picture;
+    const QStringList lines = QString::fromStdString(text).split(u'\n');
+    if (lines.contains(QString::fromStdString(line)))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no line \"" << line << "\" in:\n" << text;
 }
 
 const PackedPicture kPictureA = PartlyRandomPicture(600, 1);
@@ -49,22 +50,6 @@ QByteArray RecordA()
 QByteArray RecordB()
 {
     return RecordBytes(0, Block(kPictureB));
-}
-
-// An old base with pictures in every slot and the given slot IDs (the rest 0).
-QByteArray OldBase(const std::map<int, int>& ids, const BlockList* blockIDs = nullptr)
-{
-    QByteArray out;
-    for (int slot = 0; slot < 25; ++slot)
-        PutU16(out, ids.count(slot) ? ids.at(slot) : 0);
-    for (int slot = 0; slot < 25; ++slot) {
-        const PackedPicture picture = PartlyRandomPicture(600, unsigned(100 + slot));
-        out.append(reinterpret_cast<const char*>(picture.data()), 600);
-    }
-    if (blockIDs)
-        for (auto id : *blockIDs)
-            PutU16(out, id);
-    return out;
 }
 
 QJsonObject DumpedObject(const ToolRun& run)
@@ -105,7 +90,7 @@ TEST_F(Glbtool, APackedBaseDumpsBackUnchanged)
 {
     RecordVector records;
     records.Append(MakeRecord(0, kPictureA));
-    records.Append(MakeRecord(65535, Striped()));
+    records.Append(MakeRecord(65535, StripedPicture()));
     records.Append(MakeRecord(7, kPictureB));
     auto blank = std::make_unique<TQLRecord>();
     MakeBlankRecord(*blank);
@@ -163,7 +148,9 @@ TEST_F(Glbtool, PackReadsImagesBesideTheJsonFile)
         DumpedObject(RunGlbtool({"dump", Path("out.bin")}))["records"].toArray();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0]["id"].toInt(), 12);
-    for (const QJsonValue row : records[0]["pixels"].toArray())
+    const QJsonArray rows = records[0]["pixels"].toArray();
+    ASSERT_EQ(rows.size(), 50);
+    for (const QJsonValue row : rows)
         EXPECT_EQ(row.toString().toStdString(), std::string(48, '0'));
 }
 
@@ -175,12 +162,9 @@ TEST_F(Glbtool, PackSaysWhichRecordsDidNotFit)
     for (int i = 0; i < 110; ++i)
         records.Append(MakeRecord(i, PartlyRandomPicture(600, unsigned(i))));
     Write("big.json", BaseToJson(true, QString(), {}, records));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    BlockList ids{};
     SaveReport expected;
-    ASSERT_TRUE(SaveBase(buffer, records, ids, &expected));
+    const QByteArray bytes = SavedBytes(records, {}, &expected);
+    ASSERT_FALSE(bytes.isEmpty());
     ASSERT_GT(expected.leftOut, 0);
 
     const ToolRun pack = RunGlbtool({"pack", Path("big.json"), Path("big.bin")});
@@ -190,7 +174,7 @@ TEST_F(Glbtool, PackSaysWhichRecordsDidNotFit)
     EXPECT_SAYS(pack.Err(), "left out");
     EXPECT_EQ(Read("big.bin"), bytes);
     const ToolRun info = RunGlbtool({"info", Path("big.bin")});
-    EXPECT_SAYS(info.Out(), "Records: " + std::to_string(expected.firstLeftOut));
+    EXPECT_TRUE(HasLine(info.Out(), "Records: " + std::to_string(expected.firstLeftOut)));
 }
 
 namespace {
@@ -200,20 +184,16 @@ QByteArray OneRecordJson(const QJsonObject& record)
     return QJsonDocument(QJsonObject{{"records", QJsonArray{QJsonObject{}, record}}}).toJson();
 }
 
-QJsonArray Rows(int count, const QString& row = QString(48, QLatin1Char('2')))
-{
-    QJsonArray rows;
-    for (int y = 0; y < count; ++y)
-        rows.append(row);
-    return rows;
-}
-
+// 50 rows of silver, row 7 column 20 holding digit.
 QJsonArray RowsWithDigit(char digit)
 {
-    QJsonArray rows = Rows(50);
-    QString row(48, QLatin1Char('1'));
-    row[20] = QLatin1Char(digit);
-    rows[7] = row;
+    QJsonArray rows;
+    for (int y = 0; y < 50; ++y) {
+        QString row(48, QLatin1Char('2'));
+        if (y == 7)
+            row[20] = QLatin1Char(digit);
+        rows.append(row);
+    }
     return rows;
 }
 
@@ -252,32 +232,19 @@ TEST_P(GlbtoolPackRefuses, NamesTheFaultAndLeavesOutAlone)
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files).size(), 2); // no temporary left
 }
 
+// One case for each stage at which pack can refuse the text: it is no JSON,
+// a field is wrong, a picture it names cannot be read. Every fault of each
+// stage, and its wording, is in basejson_test.cpp.
 INSTANTIATE_TEST_SUITE_P(
-    Faults, GlbtoolPackRefuses,
+    Stages, GlbtoolPackRefuses,
     testing::Values(
-        BadJson{"BadJson", "{\"records\": [}", {"bad.json", "not valid JSON"}},
-        BadJson{"RowLength",
-                OneRecordJson({{"pixels",
-                                [] {
-                                    QJsonArray rows = Rows(50);
-                                    rows[3] = QString(47, QLatin1Char('0'));
-                                    return rows;
-                                }()}}),
-                {"record 1, field \"pixels\", row 3"}},
-        BadJson{
-            "FortyNineRows", OneRecordJson({{"pixels", Rows(49)}}), {"record 1, field \"pixels\""}},
-        BadJson{"DigitOutOfRange",
+        BadJson{"NotJson", "{\"records\": [}", {"bad.json", "not valid JSON", "not written"}},
+        BadJson{"FieldOutOfRange",
                 OneRecordJson({{"pixels", RowsWithDigit('4')}}),
-                {"record 1, field \"pixels\", row 7, column 20"}},
-        BadJson{
-            "IdOutOfRange", OneRecordJson({{"id", 65536}}), {"record 1, field \"id\"", "65536"}},
-        BadJson{"IdNegative", OneRecordJson({{"id", -3}}), {"record 1, field \"id\"", "-3"}},
-        BadJson{"ElevenBlockIDs",
-                R"({"blockIDs": [0,0,0,0,0,0,0,0,0,0,0]})",
-                {"field \"blockIDs\"", "11 entries"}},
+                {"bad.json", "record 1, field \"pixels\", row 7, column 20", "not written"}},
         BadJson{"UnreadableImage",
                 OneRecordJson({{"image", "missing.png"}}),
-                {"record 1, field \"image\"", "missing.png"}}),
+                {"bad.json", "record 1, field \"image\"", "missing.png", "not written"}}),
     [](const testing::TestParamInfo<BadJson>& info) { return std::string(info.param.name); });
 
 // ----- check -----
@@ -365,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {At(24 + RecordA().size()), "bad length word"}},
         CheckCase{"NoSuchFile", {}, false, kExitFileFailed, {"cannot be opened"}, false},
         CheckCase{"OldBase",
-                  OldBase({{3, 12}, {7, 5}}),
+                  OldBaseBytes({{3, 12}, {7, 5}}),
                   true,
                   0,
                   {"whole file", "an old base", "2 record(s)"}},
         CheckCase{"OldBaseOneByteLong",
-                  OldBase({{3, 12}}) + "x",
+                  OldBaseBytes({{3, 12}}) + "x",
                   true,
                   kExitFileFailed,
                   {"This file is not old Quillon base (w/o compression)."}}),
@@ -395,7 +362,7 @@ TEST_F(Glbtool, DumpOfANonBaseShowsTheReadersMessage)
 TEST_F(Glbtool, ConvertWritesWhatImportReads)
 {
     const BlockList stored = {4, 4, 0, 9, 1, 0, 0, 0, 0, 2};
-    const QByteArray old = OldBase({{7, 5}, {3, 12}}, &stored);
+    const QByteArray old = OldBaseBytes({{7, 5}, {3, 12}}, &stored);
     Write("old.bin", old);
 
     const ToolRun dumpOld = RunGlbtool({"dump", "--old", Path("old.bin")});
@@ -406,10 +373,8 @@ TEST_F(Glbtool, ConvertWritesWhatImportReads)
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0]["id"].toInt(), 12);
     EXPECT_EQ(records[1]["id"].toInt(), 5);
-    // Slot 3's picture lies at 50 + 600 * 3.
-    PackedPicture slot3;
-    std::copy_n(old.constData() + 1850, 600, reinterpret_cast<char*>(slot3.data()));
-    EXPECT_EQ(records[0]["pixels"][10].toString(), PixelRow(slot3, 10));
+    // Row 0 holds slot 3's picture.
+    EXPECT_EQ(records[0]["pixels"][10].toString(), PixelRow(SlotPicture(3), 10));
 
     const ToolRun convert = RunGlbtool({"convert", Path("old.bin"), Path("new.bin")});
     ASSERT_EQ(convert.exitCode, 0) << convert.Err();
@@ -429,29 +394,31 @@ TEST_F(Glbtool, InfoSumsUpTheBase)
     Write("base.bin", base);
     const ToolRun info = RunGlbtool({"info", Path("base.bin")});
     ASSERT_EQ(info.exitCode, 0) << info.Err();
-    EXPECT_SAYS(info.Out(), "Records: 2\n");
-    EXPECT_SAYS(info.Out(), "Block list: 005 001 000 000 000 000 000 000 000 000\n");
+    EXPECT_TRUE(HasLine(info.Out(), "Records: 2"));
+    EXPECT_TRUE(HasLine(info.Out(), "Block list: 005 001 000 000 000 000 000 000 000 000"));
     // The limit counts all but the last record's length word.
     ASSERT_LT(base.size(), 1000);
-    EXPECT_SAYS(info.Out(), "Bytes used: " + std::to_string(base.size() - 2) + " of 65,536\n");
+    EXPECT_TRUE(
+        HasLine(info.Out(), "Bytes used: " + std::to_string(base.size() - 2) + " of 65,536"));
 
     Write("cut.bin", base + "xy");
     const ToolRun cut = RunGlbtool({"info", Path("cut.bin")});
     EXPECT_EQ(cut.exitCode, 0);
-    EXPECT_SAYS(cut.Out(), "Records: 2\n");
+    EXPECT_TRUE(HasLine(cut.Out(), "Records: 2"));
     EXPECT_SAYS(cut.Out(), "stopped early at " + At(base.size()));
 }
 
 TEST_F(Glbtool, ExportWritesOneEnlargedPngARecord)
 {
-    Write("base.bin", Header() + RecordA() + RecordBytes(0, Block(Striped())));
+    Write("base.bin", Header() + RecordA() + RecordBytes(0, Block(StripedPicture())));
     const ToolRun run = RunGlbtool({"export", Path("base.bin"), Path("pngs/sub"), "--scale", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.Err();
     const QString first = Path("pngs/sub/000_ID00007.png");
     const QString second = Path("pngs/sub/001_ID00000.png");
     EXPECT_EQ(run.Out(), (first + "\n" + second + "\n").toStdString());
 
-    const std::pair<QString, PackedPicture> expected[] = {{first, kPictureA}, {second, Striped()}};
+    const std::pair<QString, PackedPicture> expected[] = {{first, kPictureA},
+                                                          {second, StripedPicture()}};
     for (const auto& [path, picture] : expected) {
         const QImage image(path);
         ASSERT_EQ(image.size(), QSize(144, 150)) << path.toStdString();

@@ -10,13 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class BlockListTest : public QObject {
+class BlockListTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void rowsShowNumberAndEntry();
     void deleteClearsTheEntry_data();
     void deleteClearsTheEntry();
@@ -33,32 +30,13 @@ private:
     void OpenWithBlockList(const BlockList& blockIDs);
     QImage Row(int row) const;
     QImage Cell(const QString& text, bool selected) const;
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TForm1> mForm;
 };
-
-void BlockListTest::init()
-{
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(mDir->isValid());
-    mForm = ShowForm();
-}
-
-void BlockListTest::cleanup()
-{
-    mForm.reset();
-    mDir.reset();
-}
 
 void BlockListTest::OpenWithBlockList(const BlockList& blockIDs)
 {
-    const QString path = mDir->filePath(QStringLiteral("blocks.bin"));
+    const QString path = Path(QStringLiteral("blocks.bin"));
     QVERIFY(WriteBase(path, {1}, blockIDs));
-    ModalAnswers answers(mForm.get());
-    answers.TypeFileName(path);
-    mForm->Open1->trigger();
-    QVERIFY(answers.Finished());
+    QVERIFY(OpenThroughDialog(*mForm, path));
     QCOMPARE(BlockIDs, blockIDs);
 }
 
@@ -203,7 +181,7 @@ void BlockListTest::duplicatesAreAcceptedUntilSaveTidiesThem()
     Type(QStringLiteral("5\r"));
     QCOMPARE(BlockIDs, (BlockList{0, 5, 0, 3, 0, 0, 5}));
 
-    const QString path = mDir->filePath(QStringLiteral("tidy.bin"));
+    const QString path = Path(QStringLiteral("tidy.bin"));
     ModalAnswers answers(mForm.get());
     answers.TypeFileName(path);
     QTest::keyClick(mForm->LBBlockList, Qt::Key_S, Qt::ControlModifier);

@@ -18,13 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startState();
     void layout_data();
     void layout();
@@ -49,36 +46,7 @@ private slots:
     void editsOfEveryKindAreSavedExactly();
     void openEditorIsCommittedBySave();
     void openEditorIsClosedByAcceptedOpenButNotByCancelledOne();
-
-private:
-    QString Path(const QString& name) const { return mDir->filePath(name); }
-    // Opens path through Open... with the dialog answered.
-    void Open(const QString& path);
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TForm1> mForm;
 };
-
-void FileCommandsTest::init()
-{
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(mDir->isValid());
-    mForm = ShowForm();
-}
-
-void FileCommandsTest::cleanup()
-{
-    mForm.reset();
-    mDir.reset();
-}
-
-void FileCommandsTest::Open(const QString& path)
-{
-    ModalAnswers answers(mForm.get());
-    answers.TypeFileName(path);
-    mForm->Open1->trigger();
-    QVERIFY(answers.Finished());
-}
 
 void FileCommandsTest::startState()
 {
@@ -219,20 +187,27 @@ void FileCommandsTest::shortcuts_data()
 {
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("dialog"); // the dialog the command opens; empty for New
+    QTest::addColumn<QString>("title");  // the title it shows
 
-    QTest::newRow("Ctrl+N") << QKeyCombination(Qt::ControlModifier, Qt::Key_N) << "";
-    QTest::newRow("Ctrl+O") << QKeyCombination(Qt::ControlModifier, Qt::Key_O) << "OpenDialog1";
+    const QKeyCombination ctrlAltS(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
+    QTest::newRow("Ctrl+N") << QKeyCombination(Qt::ControlModifier, Qt::Key_N) << ""
+                            << "";
+    QTest::newRow("Ctrl+O") << QKeyCombination(Qt::ControlModifier, Qt::Key_O) << "OpenDialog1"
+                            << "Open";
     QTest::newRow("Ctrl+S unbound")
-        << QKeyCombination(Qt::ControlModifier, Qt::Key_S) << "SaveDialog1";
-    QTest::newRow("Ctrl+Alt+S") << QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S)
-                                << "SaveDialog1";
-    QTest::newRow("Ctrl+I") << QKeyCombination(Qt::ControlModifier, Qt::Key_I) << "OpenDialog1";
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_S) << "SaveDialog1"
+        << "Save As";
+    QTest::newRow("Ctrl+Alt+S") << ctrlAltS << "SaveDialog1"
+                                << "Save As";
+    QTest::newRow("Ctrl+I") << QKeyCombination(Qt::ControlModifier, Qt::Key_I) << "OpenDialog1"
+                            << "Open";
 }
 
 void FileCommandsTest::shortcuts()
 {
     QFETCH(QKeyCombination, key);
     QFETCH(QString, dialog);
+    QFETCH(QString, title);
 
     mForm->BtnAddRecord->click();
     QCOMPARE(mForm->Records().Count(), 1);
@@ -249,9 +224,9 @@ void FileCommandsTest::shortcuts()
         return;
     }
     QVERIFY(seen.seen);
-    auto* expected = mForm->findChild<QFileDialog*>(dialog);
-    QCOMPARE(seen.defaultSuffix, expected->defaultSuffix());
-    QCOMPARE(seen.title, expected->windowTitle());
+    QCOMPARE(seen.name, dialog);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.defaultSuffix, QStringLiteral("bin"));
     // A cancelled dialog changes nothing.
     QCOMPARE(mForm->Records().Count(), 1);
 }
@@ -260,7 +235,7 @@ void FileCommandsTest::newDiscardsABoundBase()
 {
     const QString path = Path(QStringLiteral("bound.bin"));
     QVERIFY(WriteBase(path, {1, 2, 3}, {5, 6}));
-    Open(path);
+    QVERIFY(OpenThroughDialog(*mForm, path));
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - bound.bin"));
     ClickRow(mForm->LBQuillon, 1);
     QVERIFY(!mForm->PaintBox1->Shown().isNull());
@@ -288,7 +263,7 @@ void FileCommandsTest::openCancelledChangesNothing()
 {
     const QString path = Path(QStringLiteral("kept.bin"));
     QVERIFY(WriteBase(path, {7, 8}, {3}));
-    Open(path);
+    QVERIFY(OpenThroughDialog(*mForm, path));
 
     ModalAnswers answers(mForm.get());
     DialogSeen seen;
@@ -321,7 +296,7 @@ void FileCommandsTest::openRefusedFile()
 
     const QString before = Path(QStringLiteral("before.bin"));
     QVERIFY(WriteBase(before, {1, 2}, {9}));
-    Open(before);
+    QVERIFY(OpenThroughDialog(*mForm, before));
 
     const QString refused = Path(QStringLiteral("refused.bin"));
     if (!bytes.isNull()) {
@@ -525,7 +500,7 @@ void FileCommandsTest::failedSave()
     QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("gone")));
     const QString bound = Path(saveAs ? QStringLiteral("bound.bin") : QStringLiteral("gone/b.bin"));
     QVERIFY(WriteBase(bound, {1}, {3, 1}));
-    Open(bound);
+    QVERIFY(OpenThroughDialog(*mForm, bound));
     mForm->BtnAddRecord->click();
     QVERIFY(QDir(Path(QStringLiteral("gone"))).removeRecursively());
 
@@ -613,8 +588,8 @@ void FileCommandsTest::exitEndsAtOnce()
     else
         mForm->close();
     QVERIFY(!mForm->isVisible());
-    QTest::qWait(50);
-    QCOMPARE(answers.Unexpected(), 0);
+    // Nothing opens on the way out, also from work the command left queued.
+    QVERIFY(answers.Finished());
 }
 
 void FileCommandsTest::aboutBox()
@@ -640,7 +615,7 @@ void FileCommandsTest::editsOfEveryKindAreSavedExactly()
 {
     const QString path = Path(QStringLiteral("journey.bin"));
     QVERIFY(WriteBase(path, {10, 20, 30, 40}, {5, 6, 0, 7}));
-    Open(path);
+    QVERIFY(OpenThroughDialog(*mForm, path));
 
     ClickRow(mForm->LBQuillon, 1);
     Type(QStringLiteral("21\r"));
@@ -687,7 +662,7 @@ void FileCommandsTest::openEditorIsCommittedBySave()
 {
     const QString path = Path(QStringLiteral("edit.bin"));
     QVERIFY(WriteBase(path, {1, 2}, {7}));
-    Open(path);
+    QVERIFY(OpenThroughDialog(*mForm, path));
     ClickRow(mForm->LBQuillon, 1);
     Type(QStringLiteral("42"));
     QCOMPARE(mForm->EdFlying->text(), QStringLiteral("42"));

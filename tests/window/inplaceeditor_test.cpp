@@ -62,31 +62,15 @@ void TypeKeys(const QString& keys)
 
 } // namespace
 
-class InPlaceEditorTest : public QObject {
+class InPlaceEditorTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void editing_data();
     void editing();
     void pastingIsHeldToThreeCharactersAndANegativeNumberWraps_data();
     void pastingIsHeldToThreeCharactersAndANegativeNumberWraps();
-
-private:
-    std::unique_ptr<TForm1> mForm;
 };
-
-void InPlaceEditorTest::init()
-{
-    mForm = ShowForm();
-}
-
-void InPlaceEditorTest::cleanup()
-{
-    mForm.reset();
-}
 
 void InPlaceEditorTest::editing_data()
 {

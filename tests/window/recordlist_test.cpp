@@ -17,13 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class RecordListTest : public QObject {
+class RecordListTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void addRecord_data();
     void addRecord();
     void addingTwiceWithoutChangingSelectionPutsEachInFront();
@@ -42,21 +39,10 @@ private slots:
     void changePicture();
 
 private:
-    QString Path(const QString& name) const { return mDir->filePath(name); }
     const TQLRecord& Record(int row) const { return mForm->Records().Record(row); }
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TForm1> mForm;
 };
 
 namespace {
-
-QImage Enlarged(const QImage& picture)
-{
-    return picture.convertToFormat(QImage::Format_RGB32)
-        .scaled(picture.width() * 3, picture.height() * 3, Qt::IgnoreAspectRatio,
-                Qt::FastTransformation);
-}
 
 QImage PreviewShown(const TForm1& form)
 {
@@ -71,19 +57,6 @@ QImage White()
 }
 
 } // namespace
-
-void RecordListTest::init()
-{
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(mDir->isValid());
-    mForm = ShowForm();
-}
-
-void RecordListTest::cleanup()
-{
-    mForm.reset();
-    mDir.reset();
-}
 
 void RecordListTest::addRecord_data()
 {
@@ -126,7 +99,7 @@ void RecordListTest::addRecord()
     // A white picture in the row and, three times enlarged, in the preview.
     QVERIFY(Holds(Shown(mForm->LBQuillon), White(),
                   mForm->LBQuillon->ItemRect(position).topLeft() + QPoint(5, 5)));
-    QCOMPARE(PreviewShown(*mForm), Enlarged(White()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(White()));
 }
 
 void RecordListTest::addingTwiceWithoutChangingSelectionPutsEachInFront()
@@ -181,7 +154,7 @@ void RecordListTest::deleteRecord()
     QCOMPARE(RowIDs(*mForm), left);
     QCOMPARE(mForm->LBQuillon->ItemIndex(), selectedAfter);
     if (selectedAfter >= 0)
-        QCOMPARE(PreviewShown(*mForm), Enlarged(Record(selectedAfter).Image()));
+        QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(selectedAfter).Image()));
     else if (selected >= 0)
         QVERIFY(mForm->PaintBox1->Shown().isNull());
     else
@@ -263,20 +236,20 @@ void RecordListTest::previewIsThreeTimesEnlargedAndFollowsTheUser()
     AddRecords(*mForm, {1, 2, 3});
     QVERIFY(mForm->PaintBox1->Shown().isNull());
     ClickRow(mForm->LBQuillon, 1);
-    QCOMPARE(PreviewShown(*mForm), Enlarged(Record(1).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(1).Image()));
     QCOMPARE(PreviewShown(*mForm).size(), QSize(144, 150));
 
     // Arrow keys are a change by the user...
     QTest::keyClick(mForm->LBQuillon, Qt::Key_Down);
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
-    QCOMPARE(PreviewShown(*mForm), Enlarged(Record(2).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
     // ... a selection set from code is not.
     mForm->LBQuillon->SetItemIndex(0);
-    QCOMPARE(PreviewShown(*mForm), Enlarged(Record(2).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
     // The preview paints its last picture again whenever the window repaints.
     mForm->hide();
     mForm->show();
-    QCOMPARE(PreviewShown(*mForm), Enlarged(Record(2).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
 }
 
 void RecordListTest::digitOpensTheEditorOverTheRow()
@@ -327,7 +300,7 @@ void RecordListTest::clickingAnotherRowStoresIntoTheEditedRow()
     ClickRow(mForm->LBQuillon, 2);
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{55, 8, 9}));
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
-    QCOMPARE(PreviewShown(*mForm), Enlarged(Record(2).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
     QVERIFY(mForm->EdFlying->isHidden());
 }
 
@@ -358,7 +331,7 @@ void RecordListTest::menusDialogsAndOtherApplicationsDoNotLeaveTheEditor()
     QApplication::setActiveWindow(nullptr);
     QTRY_VERIFY(!mForm->isActiveWindow());
     QVERIFY(edit->isVisible());
-    Activate(mForm.get());
+    QVERIFY(Activate(mForm.get()));
 
     QCOMPARE(Record(0).ID, std::uint16_t(7));
     QCOMPARE(QApplication::focusWidget(), edit);
@@ -372,7 +345,7 @@ void RecordListTest::changePictureWithoutSelectedRowOpensNoDialog()
     AddRecords(*mForm, {1});
     ModalAnswers answers(mForm.get());
     QTest::mouseClick(mForm->BtnChangePicture, Qt::LeftButton);
-    QTest::qWait(100);
+    // No dialog, also from work the click left queued.
     QVERIFY(answers.Finished());
 }
 
@@ -432,16 +405,25 @@ void RecordListTest::changePicture()
         QCOMPARE(Record(1).Image(), imageBefore);
         return;
     }
-    TQLRecord expected;
-    MakeBlankRecord(expected);
-    TBitmap source(picture);
-    ImportPicture(source, expected);
-    QCOMPARE(Record(1).PicData, expected.PicData);
-    // The row and the preview show the new picture at once.
-    const QImage drawn = Record(1).Image().convertToFormat(QImage::Format_RGB32);
+    // Halved to 48 x 50, every row holds twelve pixels of each level, darkest
+    // first: 120 greys to level 1 and 200 to level 2.
+    const std::uint8_t row[12] = {0x00, 0x00, 0x00, 0x55, 0x55, 0x55,
+                                  0xAA, 0xAA, 0xAA, 0xFF, 0xFF, 0xFF};
+    PackedPicture expected;
+    for (int y = 0; y < kPictureHeight; ++y)
+        std::copy(std::begin(row), std::end(row), expected.begin() + 12 * y);
+    QCOMPARE(Record(1).PicData, expected);
+    // The row and the preview show the new picture at once, in the four
+    // levels' colours.
+    QImage drawn(48, 50, QImage::Format_RGB32);
+    QPainter levels(&drawn);
+    const QColor colours[] = {Qt::black, QColor(128, 128, 128), QColor(192, 192, 192), Qt::white};
+    for (int level = 0; level < 4; ++level)
+        levels.fillRect(level * 12, 0, 12, 50, colours[level]);
+    levels.end();
     QVERIFY(Holds(Shown(mForm->LBQuillon), drawn,
                   mForm->LBQuillon->ItemRect(1).topLeft() + QPoint(5, 5)));
-    QCOMPARE(PreviewShown(*mForm), Enlarged(drawn));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(drawn));
     // The first record is untouched.
     QCOMPARE(Record(0).PicData, PatternRecord(3, 0)->PicData);
 }

@@ -1,5 +1,6 @@
 #include "windowtest.h"
 
+#include "basebytes.h"
 #include "basefile.h"
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
@@ -7,7 +8,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,18 +21,39 @@ std::unique_ptr<TForm1> ShowForm()
 {
     auto form = std::make_unique<TForm1>();
     form->show();
-    Activate(form.get());
+    if (!Activate(form.get()))
+        return nullptr;
     return form;
 }
 
-void Activate(QWidget* window)
+bool Activate(QWidget* window)
 {
     // The offscreen platform activates windows through queued events; the
-    // ones still pending from a dialog that closed are let through first.
-    QTest::qWait(20);
+    // ones still pending from a dialog that closed are let through first,
+    // and those this activation sends after it, so that none of them undoes it.
+    QCoreApplication::processEvents();
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
-        qWarning("the window did not become active");
+        return false;
+    QCoreApplication::processEvents();
+    return window->isActiveWindow();
+}
+
+WindowTestCase::WindowTestCase() = default;
+WindowTestCase::~WindowTestCase() = default;
+
+void WindowTestCase::init()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+    mForm = ShowForm();
+    QVERIFY2(mForm, "the window did not become active");
+}
+
+void WindowTestCase::cleanup()
+{
+    mForm.reset();
+    mDir.reset();
 }
 
 ModalAnswers::ModalAnswers(QWidget* window) : mWindow(window)
@@ -47,6 +68,7 @@ DialogSeen SeeDialog(QFileDialog& dialog)
 {
     DialogSeen seen;
     seen.seen = true;
+    seen.name = dialog.objectName();
     seen.title = dialog.windowTitle();
     seen.filters = dialog.nameFilters();
     seen.selectedFilter = dialog.selectedNameFilter();
@@ -67,10 +89,8 @@ ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen)
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         auto* name =
             dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name) {
-            widget->close();
-            return;
-        }
+        if (!name)
+            return false;
         if (seen)
             *seen = SeeDialog(*dialog);
         // The name field's completer lists matches as the folder is read, at
@@ -78,13 +98,15 @@ ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen)
         name->setCompleter(nullptr);
         // Typing replaces the file selected in the list only when the name
         // field has the focus, as it has for a user.
-        Activate(dialog);
+        if (!Activate(dialog))
+            return false;
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, path);
         QTest::keyClick(name, Qt::Key_Return);
         if (dialog->isVisible()) // refused: leave no dialog behind
             dialog->reject();
+        return true;
     });
     return *this;
 }
@@ -93,11 +115,12 @@ ModalAnswers& ModalAnswers::CancelDialog(DialogSeen* seen)
 {
     mAnswers.push_back([seen](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (dialog && seen)
+        if (!dialog)
+            return false;
+        if (seen)
             *seen = SeeDialog(*dialog);
-        QTest::keyClick(widget, Qt::Key_Escape);
-        if (widget->isVisible())
-            widget->close();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return !dialog->isVisible();
     });
     return *this;
 }
@@ -108,18 +131,17 @@ ModalAnswers& ModalAnswers::ChooseFilterAndCancel(const QString& filter, DialogS
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         auto* types =
             dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
-        if (types) {
-            if (seen)
-                *seen = SeeDialog(*dialog);
-            Activate(dialog);
-            types->setFocus();
-            // The type box is a list the user steps through with the arrow keys.
-            for (int step = 0; step < types->count() && types->currentText() != filter; ++step)
-                QTest::keyClick(types, Qt::Key_Down);
-        }
-        QTest::keyClick(widget, Qt::Key_Escape);
-        if (widget->isVisible())
-            widget->close();
+        if (!types || !Activate(dialog))
+            return false;
+        if (seen)
+            *seen = SeeDialog(*dialog);
+        types->setFocus();
+        // The type box is a list the user steps through with the arrow keys.
+        for (int step = 0; step < types->count() && types->currentText() != filter; ++step)
+            QTest::keyClick(types, Qt::Key_Down);
+        const bool chosen = types->currentText() == filter;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return chosen && !dialog->isVisible();
     });
     return *this;
 }
@@ -128,10 +150,8 @@ ModalAnswers& ModalAnswers::PressOk(BoxSeen* seen)
 {
     mAnswers.push_back([seen](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box) {
-            widget->close();
-            return;
-        }
+        if (!box)
+            return false;
         if (seen) {
             seen->seen = true;
             seen->title = box->windowTitle();
@@ -140,25 +160,42 @@ ModalAnswers& ModalAnswers::PressOk(BoxSeen* seen)
             seen->buttons = box->standardButtons();
             seen->hasOwner = box->parentWidget() != nullptr;
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        if (box->isVisible())
-            box->close();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (!ok)
+            return false;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return !box->isVisible();
     });
     return *this;
 }
 
+namespace {
+
+QWidget* OpenModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+} // namespace
+
 bool ModalAnswers::Finished()
 {
-    if (mWindow && mWindow->isVisible() && !QApplication::activeModalWidget())
-        Activate(mWindow);
-    return mAnswers.empty() && mUnexpected == 0;
+    // A dialog opened from work the command queued counts as much as one
+    // opened while it ran: that work is let through first.
+    const auto queuedRan = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        this, [queuedRan] { *queuedRan = true; }, Qt::QueuedConnection);
+    const bool settled =
+        QTest::qWaitFor([&] { return *queuedRan && mAnswers.empty() && !OpenModal(); }, 5000);
+    const bool active = !mWindow || !mWindow->isVisible() || Activate(mWindow);
+    return settled && active && mUnexpected == 0 && mMisanswered == 0;
 }
 
 void ModalAnswers::Poll()
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == mAnswered)
+    QWidget* modal = OpenModal();
+    if (!modal || modal == mAnswered)
         return;
     mAnswered = modal;
     if (mAnswers.empty()) {
@@ -166,12 +203,23 @@ void ModalAnswers::Poll()
         modal->close();
         return;
     }
-    auto answer = std::move(mAnswers.front());
+    const Answer answer = std::move(mAnswers.front());
     mAnswers.pop_front();
-    answer(modal);
+    if (!answer(modal)) {
+        ++mMisanswered;
+        modal->close();
+    }
     // The same dialog object opens again for a later command.
     if (!modal->isVisible())
         mAnswered = nullptr;
+}
+
+bool OpenThroughDialog(TForm1& form, const QString& path)
+{
+    ModalAnswers answers(&form);
+    answers.TypeFileName(path);
+    form.Open1->trigger();
+    return answers.Finished();
 }
 
 void Type(const QString& keys)
@@ -203,44 +251,33 @@ std::unique_ptr<TQLRecord> PatternRecord(int id, int seed)
     return record;
 }
 
-bool WriteBase(const QString& path, const std::vector<int>& ids, const BlockList& blockIDs)
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
-    RecordVector records;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        records.Append(PatternRecord(ids[i], int(i)));
-    BlockList tidied = blockIDs;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!SaveBase(buffer, records, tidied))
-        return false;
-    // The writer tidies the block list; put back the one asked for.
-    QByteArray bytes = buffer.data();
-    for (int i = 0; i < kBlockListSize; ++i) {
-        bytes[4 + 2 * i] = char(blockIDs[std::size_t(i)] & 0xFF);
-        bytes[5 + 2 * i] = char(blockIDs[std::size_t(i)] >> 8);
-    }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+} // namespace
+
+bool WriteBase(const QString& path, const std::vector<int>& ids, const BlockList& blockIDs)
+{
+    // The writer's layout, but with the block list as given: the writer would
+    // tidy it.
+    QByteArray bytes = Header(blockIDs);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        bytes += RecordBytes(ids[i], Block(PatternRecord(0, int(i))->PicData));
+    return WriteFile(path, bytes);
+}
+
 bool WriteOldBase(const QString& path, const std::vector<int>& slotIDs, const BlockList* blockIDs)
 {
-    QByteArray out;
-    auto put16 = [&out](int value) {
-        out.append(char(value & 0xFF));
-        out.append(char((value >> 8) & 0xFF));
-    };
-    for (int slot = 0; slot < 25; ++slot)
-        put16(slot < int(slotIDs.size()) ? slotIDs[std::size_t(slot)] : 0);
-    for (int slot = 0; slot < 25; ++slot) {
-        const auto record = PatternRecord(0, slot);
-        out.append(reinterpret_cast<const char*>(record->PicData.data()), kPackedSize);
-    }
-    if (blockIDs)
-        for (auto id : *blockIDs)
-            put16(id);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+    std::map<int, int> ids;
+    for (std::size_t slot = 0; slot < slotIDs.size(); ++slot)
+        ids[int(slot)] = slotIDs[slot];
+    return WriteFile(path, OldBaseBytes(ids, blockIDs,
+                                        [](int slot) { return PatternRecord(0, slot)->PicData; }));
 }
 
 ReadBack ReadBase(const QString& path)
@@ -275,6 +312,13 @@ void AddRecords(TForm1& form, const std::vector<int>& ids)
 QImage Shown(OwnerDrawList* list)
 {
     return list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ThreeTimesEnlarged(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(picture.width() * 3, picture.height() * 3, Qt::IgnoreAspectRatio,
+                Qt::FastTransformation);
 }
 
 QImage TextCell(const OwnerDrawList* list, const QString& text, QColor colour, QColor background)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <deque>
@@ -23,16 +24,38 @@ class TForm1;
 class OwnerDrawList;
 class QFileDialog;
 
-// The main window, shown and active (so that focus moves run their events).
+// The main window, shown and active (so that focus moves run their events);
+// nullptr when it did not become active.
 std::unique_ptr<TForm1> ShowForm();
 
 // Makes window the active window, as a window manager does when a window
-// opens or a dialog above it closes.
-void Activate(QWidget* window);
+// opens or a dialog above it closes; false when it did not become active.
+[[nodiscard]] bool Activate(QWidget* window);
+
+// What every window test function starts from: the main window, shown and
+// active, and an empty folder for its files. Test classes derive from it, and
+// Qt Test runs its init and cleanup around each of their test functions.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+public:
+    WindowTestCase();
+    ~WindowTestCase() override;
+
+protected:
+    QString Path(const QString& name) const { return mDir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<TForm1> mForm;
+
+private slots:
+    void init();
+    void cleanup();
+};
 
 // What a file dialog showed when it was answered.
 struct DialogSeen {
     bool seen = false;
+    QString name; // the dialog's object name, such as "OpenDialog1"
     QString title;
     QStringList filters;
     QString selectedFilter;
@@ -54,8 +77,9 @@ struct BoxSeen {
 };
 
 // Answers the modal widgets that open while a command runs, one answer each,
-// in order. A modal widget that finds no answer left is rejected and counted,
-// so that a test never hangs on it.
+// in order. A modal widget that finds no answer left, or not the kind of
+// widget its answer is for, is closed and counted, so that a test never hangs
+// on it and never passes over it.
 class ModalAnswers : public QObject {
     Q_OBJECT
 public:
@@ -70,21 +94,31 @@ public:
     // Presses OK in a message box.
     ModalAnswers& PressOk(BoxSeen* seen = nullptr);
 
-    // Gives the focus back to the window, as a window manager does once a
-    // dialog has closed; true when every answer was used and nothing else
-    // opened.
+    // Waits until whatever the command left queued has run, every answer was
+    // used and no modal widget is open (at most five seconds), then gives the
+    // focus back to the window, as a window manager does once a dialog has
+    // closed. True when all that happened, each answer found the widget it
+    // was for, nothing else opened and the window became active again.
     [[nodiscard]] bool Finished();
     int Unexpected() const { return mUnexpected; }
 
 private:
+    // An answer returns false when the widget was not the one it was for or
+    // could not be answered as a user would.
+    using Answer = std::function<bool(QWidget*)>;
     void Poll();
 
     QPointer<QWidget> mWindow;
-    std::deque<std::function<void(QWidget*)>> mAnswers;
+    std::deque<Answer> mAnswers;
     QPointer<QWidget> mAnswered;
     int mUnexpected = 0;
+    int mMisanswered = 0;
     QTimer mTimer;
 };
+
+// Opens path through Open..., typed into the dialog; true when the dialog
+// took it and nothing else opened.
+[[nodiscard]] bool OpenThroughDialog(TForm1& form, const QString& path);
 
 // Types keys, each into the control that has the focus at that moment.
 void Type(const QString& keys);
@@ -123,6 +157,8 @@ void AddRecords(TForm1& form, const std::vector<int>& ids);
 
 // What the list's viewport shows, as an image.
 QImage Shown(OwnerDrawList* list);
+// picture three times enlarged by whole pixels, as the preview shows it.
+QImage ThreeTimesEnlarged(const QImage& picture);
 // The text cell of text written with its top-left corner at `at` in the
 // list's font, as the rows draw it, on background in colour.
 QImage TextCell(const OwnerDrawList* list, const QString& text, QColor colour, QColor background);
