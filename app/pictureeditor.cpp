@@ -88,14 +88,21 @@ PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
     ShowCursorCell(mCanvas->CursorCell());
     ZoomTo(mCanvas->Zoom(), {});
     mCanvas->setFocus();
+    // The layout sets the dialog's smallest size now, before there is a
+    // window, which some platforms cannot change afterwards.
+    layout()->activate();
     // Shown whole at the zoom it opens with, as long as the screen allows;
     // Qt's own first size would stop at two thirds of the screen.
-    layout()->activate();
     if (const QScreen* shown = screen())
         resize(sizeHint().boundedTo(shown->availableGeometry().size()));
 }
 
-PictureEditor::~PictureEditor() = default;
+PictureEditor::~PictureEditor()
+{
+    // The history empties itself as it goes, and says so: not to this
+    // dialog, whose members are going too.
+    disconnect(&mUndo, nullptr, this, nullptr);
+}
 
 void PictureEditor::accept()
 {
