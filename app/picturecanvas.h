@@ -1,0 +1,84 @@
+#pragma once
+
+#include "picturecodec.h"
+#include "tbitmap.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+// The picture editor's canvas: the 48 x 50 picture enlarged Zoom() times,
+// with a grid between the pixels that can be turned off and the keyboard
+// cursor cell framed. The canvas only shows the picture and reports what the
+// user does on it; the editor decides what a stroke or a key changes.
+//
+// A stroke runs from a press of the left or right button to its release; the
+// other button does nothing meanwhile. While the button is held every move is
+// reported, also when the mouse has left the canvas, with the cell under it:
+// such a cell lies outside the picture, as far outside as the mouse is.
+class PictureCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMinZoom = 8;
+    static constexpr int kMaxZoom = 24;
+    static constexpr int kZoomStep = 2;
+    static constexpr int kDefaultZoom = 12;
+
+    explicit PictureCanvas(QWidget* parent);
+
+    void SetPicture(const PackedPicture& picture);
+
+    int Zoom() const { return mZoom; }
+    // Sets the zoom, held to kMinZoom..kMaxZoom, and resizes the canvas.
+    void SetZoom(int zoom);
+
+    bool GridShown() const { return mGridShown; }
+    void SetGridShown(bool shown);
+
+    // The keyboard cursor, always a pixel of the picture; it starts at the
+    // top-left pixel and moves with the arrow keys and with each press.
+    QPoint CursorCell() const { return mCursor; }
+
+    // The cell under a point of the canvas, rounded down, also outside.
+    QPoint CellAt(QPoint position) const;
+    // The cell's square on the canvas.
+    QRect CellRect(QPoint cell) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void StrokeStarted(QPoint cell, Qt::MouseButton button);
+    void StrokeMoved(QPoint cell);
+    void StrokeEnded(QPoint cell);
+    void CursorMoved(QPoint cell);
+    // Space: paint the cursor cell.
+    void CursorPaintRequested();
+    // Ctrl and the wheel: the zoom the user asks for, and the canvas point
+    // under the mouse, which should stay under it.
+    void ZoomRequested(int zoom, QPoint anchor);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Rescale();
+    void MoveCursor(QPoint cell);
+    void PaintGrid(QPainter& painter) const;
+    void PaintCursor(QPainter& painter) const;
+
+    TBitmap mBitmap;  // the picture as the codec draws it for the list
+    QImage mEnlarged; // mBitmap at the zoom
+    int mZoom = kDefaultZoom;
+    bool mGridShown = true;
+    QPoint mCursor{0, 0};
+    Qt::MouseButton mStrokeButton = Qt::NoButton;
+    int mWheelAngle = 0; // wheel turns below one notch, kept for the next
+};

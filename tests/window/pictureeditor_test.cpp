@@ -1,0 +1,650 @@
+// "Edit picture", driven as a user drives it: key presses into the control
+// with the focus, mouse strokes on the canvas, clicks on the buttons. Each
+// case checks the whole picture the dialog gives back, so that a pixel
+// changed anywhere else shows up, and that the canvas and both previews show
+// exactly that picture.
+#include "windowtest.h"
+
+#include "picturecanvas.h"
+#include "pictureeditor.h"
+#include "previewbox.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <climits>
+
+Q_DECLARE_METATYPE(PackedPicture)
+
+namespace {
+
+PackedPicture Uniform(int level)
+{
+    PackedPicture picture;
+    picture.fill(std::uint8_t(level * 0x55));
+    return picture;
+}
+
+// base with the rows of digits drawn with their top-left at `at`; a '.'
+// leaves the pixel as it is.
+PackedPicture Drawn(const QStringList& rows, QPoint at = {}, PackedPicture base = Uniform(3))
+{
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            if (rows[row][column] != u'.')
+                SetLevel(base, at.x() + column, at.y() + row, rows[row][column].digitValue());
+    return base;
+}
+
+// The picture as 50 rows of 48 digits, so that a failure shows where.
+QStringList Rows(const PackedPicture& picture)
+{
+    QStringList rows;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        QString row;
+        for (int x = 0; x < kPictureWidth; ++x)
+            row += QChar(u'0' + LevelAt(picture, x, y));
+        rows << row;
+    }
+    return rows;
+}
+
+std::unique_ptr<PictureEditor> OpenEditor(const PackedPicture& picture)
+{
+    auto editor = std::make_unique<PictureEditor>(picture, nullptr);
+    editor->show();
+    Activate(editor.get());
+    return editor;
+}
+
+// Presses keys, each into the control that has the focus at that moment:
+// names as QKeySequence writes them, separated by spaces ("Right Space 1").
+void Keys(const QString& keys)
+{
+    for (const QString& name : keys.split(u' ', Qt::SkipEmptyParts)) {
+        const QKeyCombination key = QKeySequence::fromString(name)[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    }
+}
+
+// The middle of a cell on the canvas, also of a cell outside the picture.
+QPoint Centre(const PictureEditor& editor, QPoint cell)
+{
+    return editor.Canvas()->CellRect(cell).center();
+}
+
+// Presses button at the first of the canvas points, moves through the others
+// with it held and lets it go at the last.
+void Stroke(PictureCanvas* canvas, Qt::MouseButton button, const QList<QPoint>& points)
+{
+    QTest::mousePress(canvas, button, {}, points.first());
+    for (qsizetype k = 1; k < points.size(); ++k)
+        QTest::mouseMove(canvas, points[k]);
+    QTest::mouseRelease(canvas, button, {}, points.last());
+}
+
+void StrokeCells(const PictureEditor& editor, Qt::MouseButton button, const QList<QPoint>& cells)
+{
+    QList<QPoint> points;
+    for (const QPoint cell : cells)
+        points << Centre(editor, cell);
+    Stroke(editor.Canvas(), button, points);
+}
+
+void Click(const PictureEditor& editor, const char* actionName)
+{
+    auto* button = editor.findChild<QToolButton*>(QLatin1String(actionName) + "Button");
+    QVERIFY2(button, actionName);
+    QVERIFY2(button->isEnabled(), actionName);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Where the canvas or a preview shows other than the dialog's picture, each
+// pixel in its level's colour; empty when they all show it.
+QString ShownWrongly(const PictureEditor& editor)
+{
+    const PackedPicture picture = editor.Picture();
+    PictureCanvas* canvas = editor.Canvas();
+    const QImage onCanvas = canvas->grab().toImage();
+    const QList<PreviewBox*> previews = editor.findChildren<PreviewBox*>();
+    if (previews.size() != 2)
+        return QStringLiteral("%1 previews").arg(previews.size());
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const QColor colour(ToQRgb(GreyLevelColour(LevelAt(picture, x, y))));
+            if (QColor(onCanvas.pixel(canvas->CellRect({x, y}).center())) != colour)
+                return QStringLiteral("canvas at %1, %2").arg(x).arg(y);
+            for (const PreviewBox* preview : previews) {
+                const int scale = preview->width() / kPictureWidth;
+                const QPoint at(x * scale + scale / 2, y * scale + scale / 2);
+                if (QColor(preview->Shown().pixel(at)) != colour)
+                    return QStringLiteral("%1 times preview at %2, %3").arg(scale).arg(x).arg(y);
+            }
+        }
+    return {};
+}
+
+// A face in the four levels with soft edges, as a picture a user draws.
+PackedPicture Face()
+{
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(QColor(192, 192, 192));
+    painter.drawEllipse(QRectF(4, 5, 40, 40));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(15, 16, 5, 7));
+    painter.drawEllipse(QRectF(28, 16, 5, 7));
+    painter.setPen(QPen(QColor(100, 100, 100), 3));
+    painter.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
+    painter.end();
+    PackedPicture picture{};
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(picture, x, y, (qGray(image.pixel(x, y)) + 42) / 85);
+    return picture;
+}
+
+} // namespace
+
+class PictureEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensFittingTheScreenWithTheWholeCanvasShown();
+    void keyboardAlone_data();
+    void keyboardAlone();
+    void tools_data();
+    void tools();
+    void pickerTakesTheLevelForTheButtonUsed();
+    void levelsByKeySwatchAndSwap();
+    void commands_data();
+    void commands();
+    void undoAndRedo();
+    void undoDuringAStrokeUndoesTheStroke();
+    void zoomStaysWithinItsLimits();
+    void gridCanBeTurnedOff();
+    void badInput_data();
+    void badInput();
+    void dragOutOfTheWindow();
+};
+
+void PictureEditorTest::opensFittingTheScreenWithTheWholeCanvasShown()
+{
+    PictureEditor editor(Face(), nullptr);
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Edit picture"));
+    // Room for a title bar and a task bar on a 1280 x 1024 screen.
+    const QSize wanted = editor.sizeHint();
+    QVERIFY2(wanted.width() <= 1280 && wanted.height() <= 1024 - 80,
+             qPrintable(QStringLiteral("%1 x %2").arg(wanted.width()).arg(wanted.height())));
+    editor.resize(wanted);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* scroll = editor.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QCOMPARE(editor.Canvas()->size(), QSize(48 * 12, 50 * 12)); // twelve times
+    const QSize view = scroll->viewport()->size();
+    QVERIFY2(view.width() >= editor.Canvas()->width() && view.height() >= editor.Canvas()->height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(view.width()).arg(view.height())));
+    QCOMPARE(QApplication::focusWidget(), editor.Canvas());
+    QCOMPARE(editor.Canvas()->CursorCell(), QPoint(0, 0));
+    const QString wrong = ShownWrongly(editor);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    // For the eye: the dialog as it opens.
+    editor.grab().save(QStringLiteral(SCREENSHOT_PATH));
+}
+
+void PictureEditorTest::keyboardAlone_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<PackedPicture>("expected");
+    QTest::addColumn<int>("result");
+
+    const QString toTheEnd =
+        QStringLiteral("Right ").repeated(60) + QStringLiteral("Down ").repeated(60);
+    const QString keys = "Right Right Down 0 Space 1 Right Space "                // (2, 1), (3, 1)
+                         + QStringLiteral("Left ").repeated(5) + "Up Up 2 Space " // (0, 0)
+                         + toTheEnd + "0 Space";                                  // (47, 49)
+    const PackedPicture drawn = Drawn({"0"}, {47, 49}, Drawn({"2", "..01"}));
+    QTest::newRow("Enter applies") << keys << "Return" << drawn << int(QDialog::Accepted);
+    QTest::newRow("Enter on the keypad applies")
+        << keys << "Enter" << drawn << int(QDialog::Accepted);
+    QTest::newRow("Esc changes nothing") << keys << "Esc" << Uniform(3) << int(QDialog::Rejected);
+    QTest::newRow("Space paints with the level chosen last")
+        << "3 2 1 Space"
+        << "Return" << Drawn({"1"}) << int(QDialog::Accepted);
+    QTest::newRow("the cursor stops at the top-left edge")
+        << "Left Up 0 Space"
+        << "Return" << Drawn({"0"}) << int(QDialog::Accepted);
+    QTest::newRow("the cursor stops at the bottom-right edge")
+        << toTheEnd + "Right Down 1 Space"
+        << "Return" << Drawn({"1"}, {47, 49}) << int(QDialog::Accepted);
+}
+
+void PictureEditorTest::keyboardAlone()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, finish);
+    QFETCH(PackedPicture, expected);
+    QFETCH(int, result);
+
+    // As the window opens it: modal, through exec().
+    PictureEditor editor(Uniform(3), nullptr);
+    QWidget* focus = nullptr;
+    QTimer::singleShot(0, &editor, [&] {
+        Activate(&editor);
+        focus = QApplication::focusWidget();
+        Keys(keys);
+        Keys(finish);
+    });
+    // Should a key fail to close it, the test fails instead of waiting.
+    QTimer::singleShot(10000, &editor, [&editor] { editor.done(-1); });
+    QCOMPARE(editor.exec(), result);
+    QCOMPARE(focus, editor.Canvas());
+    QCOMPARE(Rows(editor.Picture()), Rows(expected));
+}
+
+void PictureEditorTest::tools_data()
+{
+    QTest::addColumn<QString>("choose"); // the tool's key, or the name of its button to click
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QList<QPoint>>("cells"); // pressed at the first, released at the last
+    QTest::addColumn<PackedPicture>("start");
+    QTest::addColumn<PackedPicture>("expected");
+
+    const PackedPicture silver = Uniform(2);
+    const int left = Qt::LeftButton;
+    const int right = Qt::RightButton;
+    QTest::newRow("pencil along a path")
+        << "P" << left << QList<QPoint>{{1, 1}, {2, 1}, {4, 1}, {4, 3}} << silver
+        << Drawn({"0000", "...0", "...0"}, {1, 1}, silver);
+    QTest::newRow("pencil with the right button")
+        << "pencilTool" << right << QList<QPoint>{{1, 1}, {4, 1}, {4, 3}} << silver
+        << Drawn({"3333", "...3", "...3"}, {1, 1}, silver);
+    QTest::newRow("pencil leaves no gap in a fast move")
+        << "P" << left << QList<QPoint>{{0, 0}, {6, 3}} << silver
+        << Drawn({"00", "..00", "....00", "......0"}, {}, silver);
+    QTest::newRow("pencil click") << "P" << left << QList<QPoint>{{7, 8}} << silver
+                                  << Drawn({"0"}, {7, 8}, silver);
+    QTest::newRow("line: only where it is let go")
+        << "L" << left << QList<QPoint>{{1, 1}, {10, 10}, {30, 2}, {5, 3}} << silver
+        << Drawn({"00", "..00", "....0"}, {1, 1}, silver);
+    QTest::newRow("line with the right button")
+        << "lineTool" << right << QList<QPoint>{{5, 3}, {1, 1}} << silver
+        << Drawn({"33", "..33", "....3"}, {1, 1}, silver);
+    QTest::newRow("rectangle") << "R" << left << QList<QPoint>{{2, 2}, {20, 20}, {5, 4}} << silver
+                               << Drawn({"0000", "0..0", "0000"}, {2, 2}, silver);
+    QTest::newRow("rectangle with the right button, dragged up and left")
+        << "rectangleTool" << right << QList<QPoint>{{5, 4}, {2, 2}} << silver
+        << Drawn({"3333", "3..3", "3333"}, {2, 2}, silver);
+    QTest::newRow("filled rectangle") << "Shift+R" << left << QList<QPoint>{{5, 4}, {0, 0}, {2, 2}}
+                                      << silver << Drawn({"0000", "0000", "0000"}, {2, 2}, silver);
+    QTest::newRow("filled rectangle with the right button")
+        << "filledRectangleTool" << right << QList<QPoint>{{2, 4}, {5, 2}} << silver
+        << Drawn({"3333", "3333", "3333"}, {2, 2}, silver);
+    const PackedPicture wall = Drawn(QStringList(50, QStringLiteral("0")), {3, 0}, silver);
+    QTest::newRow("fill up to a wall") << "F" << right << QList<QPoint>{{1, 7}} << wall
+                                       << Drawn(QStringList(50, QStringLiteral("333")), {}, wall);
+    QTest::newRow("fill ignores where the mouse goes")
+        << "fillTool" << left << QList<QPoint>{{10, 7}, {0, 0}, {1, 1}} << wall
+        << Drawn(QStringList(50, QString(44, u'0')), {4, 0}, wall);
+}
+
+void PictureEditorTest::tools()
+{
+    QFETCH(QString, choose);
+    QFETCH(int, button);
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(PackedPicture, start);
+    QFETCH(PackedPicture, expected);
+
+    const auto editor = OpenEditor(start);
+    if (choose.endsWith(QStringLiteral("Tool")))
+        Click(*editor, qPrintable(choose));
+    else
+        Keys(choose);
+    StrokeCells(*editor, Qt::MouseButton(button), cells);
+    QCOMPARE(Rows(editor->Picture()), Rows(expected));
+    const QString wrong = ShownWrongly(*editor);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    Keys(QStringLiteral("Return"));
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(Rows(editor->Picture()), Rows(expected));
+}
+
+void PictureEditorTest::pickerTakesTheLevelForTheButtonUsed()
+{
+    const PackedPicture start = Drawn({"12"});
+    const auto editor = OpenEditor(start);
+    Keys(QStringLiteral("I"));
+    StrokeCells(*editor, Qt::RightButton, {{0, 0}});
+    StrokeCells(*editor, Qt::LeftButton, {{1, 0}, {0, 0}}); // taken at the press
+    QCOMPARE(editor->RightLevel(), 1);
+    QCOMPARE(editor->LeftLevel(), 2);
+    QCOMPARE(Rows(editor->Picture()), Rows(start));  // picking changes no pixel
+    StrokeCells(*editor, Qt::LeftButton, {{-1, 0}}); // outside: nothing picked
+    QCOMPARE(editor->LeftLevel(), 2);
+
+    Keys(QStringLiteral("P"));
+    StrokeCells(*editor, Qt::LeftButton, {{5, 5}});
+    StrokeCells(*editor, Qt::RightButton, {{6, 5}});
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"21"}, {5, 5}, start)));
+}
+
+void PictureEditorTest::levelsByKeySwatchAndSwap()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QCOMPARE(editor->LeftLevel(), 0);
+    QCOMPARE(editor->RightLevel(), 3);
+    for (int level : {3, 1, 2, 0}) {
+        Keys(QString::number(level));
+        QCOMPARE(editor->LeftLevel(), level);
+    }
+    // The swatches: the left button chooses the left level, the right one the right.
+    auto* grey = editor->findChild<QWidget*>(QStringLiteral("swatch1"));
+    auto* silver = editor->findChild<QWidget*>(QStringLiteral("swatch2"));
+    QVERIFY(grey && silver);
+    QTest::mouseClick(grey, Qt::RightButton);
+    QTest::mouseClick(silver, Qt::LeftButton);
+    QCOMPARE(editor->LeftLevel(), 2);
+    QCOMPARE(editor->RightLevel(), 1);
+    QCOMPARE(QApplication::focusWidget(), editor->Canvas()); // the keys stay with the canvas
+    Keys(QStringLiteral("X"));
+    QCOMPARE(editor->LeftLevel(), 1);
+    QCOMPARE(editor->RightLevel(), 2);
+    Click(*editor, "swapLevels");
+    QCOMPARE(editor->LeftLevel(), 2);
+    QCOMPARE(editor->RightLevel(), 1);
+    StrokeCells(*editor, Qt::LeftButton, {{0, 0}});
+    StrokeCells(*editor, Qt::RightButton, {{1, 0}});
+    // The cursor went where the mouse pressed last.
+    Keys(QStringLiteral("Right Right Space"));
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"2132"})));
+}
+
+void PictureEditorTest::commands_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<PackedPicture>("expected");
+
+    // Applied to three pixels at the top-left corner (see commands()).
+    QTest::newRow("flip horizontally") << "H"
+                                       << "flipHorizontally" << Drawn({"310", "332"}, {45, 0});
+    QTest::newRow("flip vertically") << "V"
+                                     << "flipVertically" << Drawn({"23", "01"}, {0, 48});
+    QTest::newRow("shift left") << "Shift+Left"
+                                << "shiftLeft" << Drawn({"0", "2"}, {47, 0}, Drawn({"1"}));
+    QTest::newRow("shift right") << "Shift+Right"
+                                 << "shiftRight" << Drawn({"301", "32"});
+    QTest::newRow("shift up") << "Shift+Up"
+                              << "shiftUp" << Drawn({"01"}, {0, 49}, Drawn({"2"}));
+    QTest::newRow("shift down") << "Shift+Down"
+                                << "shiftDown" << Drawn({"33", "01", "2"});
+    QTest::newRow("invert") << "Ctrl+I"
+                            << "invert" << Drawn({"32", "1"}, {}, Uniform(0));
+    QTest::newRow("clear to white") << "Del"
+                                    << "clear" << Uniform(3);
+}
+
+void PictureEditorTest::commands()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, button);
+    QFETCH(PackedPicture, expected);
+
+    const PackedPicture corner = Drawn({"01", "2"});
+    for (const bool byKey : {true, false}) {
+        const auto editor = OpenEditor(corner);
+        if (byKey)
+            Keys(key);
+        else
+            Click(*editor, qPrintable(button));
+        QCOMPARE(Rows(editor->Picture()), Rows(expected));
+        const QString wrong = ShownWrongly(*editor);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // The cursor did not move: a shift is no arrow key for the canvas.
+        QCOMPARE(editor->Canvas()->CursorCell(), QPoint(0, 0));
+        Keys(QStringLiteral("Ctrl+Z"));
+        QCOMPARE(Rows(editor->Picture()), Rows(corner));
+    }
+}
+
+void PictureEditorTest::undoAndRedo()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    const PackedPicture stroked = Drawn({"000"});
+    const PackedPicture inverted = Drawn({"333"}, {}, Uniform(0));
+    const PackedPicture painted = Drawn({"1"}, {10, 11}, inverted); // below the last press
+    StrokeCells(*editor, Qt::LeftButton, {{0, 0}, {2, 0}});
+    StrokeCells(*editor, Qt::RightButton, {{10, 10}, {12, 10}}); // white on white: no step
+    Keys(QStringLiteral("Ctrl+I Down 1 Space"));
+    QCOMPARE(Rows(editor->Picture()), Rows(painted));
+
+    Keys(QStringLiteral("Ctrl+Z"));
+    QCOMPARE(Rows(editor->Picture()), Rows(inverted));
+    Click(*editor, "undo");
+    QCOMPARE(Rows(editor->Picture()), Rows(stroked));
+    Keys(QStringLiteral("Ctrl+Z"));
+    QCOMPARE(Rows(editor->Picture()), Rows(Uniform(3)));
+    Keys(QStringLiteral("Ctrl+Z")); // nothing left to undo
+    QCOMPARE(Rows(editor->Picture()), Rows(Uniform(3)));
+    const QString wrong = ShownWrongly(*editor);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    Keys(QStringLiteral("Ctrl+Shift+Z"));
+    QCOMPARE(Rows(editor->Picture()), Rows(stroked));
+    Keys(QStringLiteral("Ctrl+Y"));
+    QCOMPARE(Rows(editor->Picture()), Rows(inverted));
+    Click(*editor, "redo");
+    QCOMPARE(Rows(editor->Picture()), Rows(painted));
+    Keys(QStringLiteral("Ctrl+Y")); // nothing left to redo
+    QCOMPARE(Rows(editor->Picture()), Rows(painted));
+
+    // A new step after an undo drops what could have been redone.
+    Keys(QStringLiteral("Ctrl+Z Ctrl+Z Del Ctrl+Y"));
+    QCOMPARE(Rows(editor->Picture()), Rows(Uniform(3)));
+    Keys(QStringLiteral("Ctrl+Z"));
+    QCOMPARE(Rows(editor->Picture()), Rows(stroked));
+    // What the dialog gives back on Enter is what it shows after the undo.
+    Keys(QStringLiteral("Return"));
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(Rows(editor->Picture()), Rows(stroked));
+}
+
+void PictureEditorTest::undoDuringAStrokeUndoesTheStroke()
+{
+    const PackedPicture start = Drawn({"1"});
+    const auto editor = OpenEditor(start);
+    PictureCanvas* canvas = editor->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, Centre(*editor, {5, 5}));
+    QTest::mouseMove(canvas, Centre(*editor, {9, 5}));
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"00000"}, {5, 5}, start)));
+    Keys(QStringLiteral("Ctrl+Z"));
+    QCOMPARE(Rows(editor->Picture()), Rows(start));
+    // The rest of that stroke draws nothing; the next one draws again.
+    QTest::mouseMove(canvas, Centre(*editor, {9, 9}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, Centre(*editor, {9, 9}));
+    QCOMPARE(Rows(editor->Picture()), Rows(start));
+    Keys(QStringLiteral("Ctrl+Y"));
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"00000"}, {5, 5}, start)));
+}
+
+void PictureEditorTest::zoomStaysWithinItsLimits()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    PictureCanvas* canvas = editor->Canvas();
+    auto wheel = [canvas](int angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(40, 40);
+        QWheelEvent event(at, canvas->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &event);
+    };
+    auto zoomIs = [canvas](int zoom) {
+        return canvas->Zoom() == zoom && canvas->size() == QSize(48 * zoom, 50 * zoom);
+    };
+    QVERIFY(zoomIs(12));
+    QTest::keyClick(canvas, Qt::Key_Plus);
+    QVERIFY(zoomIs(14));
+    Keys(QStringLiteral("Ctrl++"));
+    QVERIFY(zoomIs(16));
+    QTest::keyClick(canvas, Qt::Key_Minus);
+    QVERIFY(zoomIs(14));
+    Click(*editor, "zoomIn");
+    QVERIFY(zoomIs(16));
+    for (int k = 0; k < 10; ++k)
+        QTest::keyClick(canvas, Qt::Key_Plus);
+    QVERIFY(zoomIs(24));
+    QVERIFY(!editor->findChild<QToolButton*>(QStringLiteral("zoomInButton"))->isEnabled());
+    for (int k = 0; k < 20; ++k)
+        QTest::keyClick(canvas, Qt::Key_Minus);
+    QVERIFY(zoomIs(8));
+    QVERIFY(!editor->findChild<QToolButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
+
+    wheel(120, Qt::ControlModifier);
+    QVERIFY(zoomIs(10));
+    wheel(60, Qt::ControlModifier); // half a notch, twice
+    QVERIFY(zoomIs(10));
+    wheel(60, Qt::ControlModifier);
+    QVERIFY(zoomIs(12));
+    wheel(-120, Qt::NoModifier); // scrolls, does not zoom
+    QVERIFY(zoomIs(12));
+    wheel(INT_MAX, Qt::ControlModifier);
+    QVERIFY(zoomIs(24));
+    wheel(INT_MIN, Qt::ControlModifier);
+    QVERIFY(zoomIs(8));
+    for (int k = 0; k < 20; ++k)
+        wheel(-120, Qt::ControlModifier);
+    QVERIFY(zoomIs(8));
+    const QString wrong = ShownWrongly(*editor);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void PictureEditorTest::gridCanBeTurnedOff()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    PictureCanvas* canvas = editor->Canvas();
+    // A point on the line between the second and third columns, away from the cursor.
+    const QPoint onLine(2 * canvas->Zoom(), 10 * canvas->Zoom() + canvas->Zoom() / 2);
+    auto shown = [&] { return QColor(canvas->grab().toImage().pixel(onLine)); };
+    QVERIFY(canvas->GridShown());
+    QVERIFY(shown() != Qt::white);
+    Keys(QStringLiteral("G"));
+    QVERIFY(!canvas->GridShown());
+    QCOMPARE(shown(), QColor(Qt::white));
+    Click(*editor, "grid");
+    QVERIFY(canvas->GridShown());
+    QVERIFY(shown() != Qt::white);
+}
+
+void PictureEditorTest::badInput_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QList<QPoint>>("points"); // on the canvas, at this zoom
+    QTest::addColumn<PackedPicture>("expected");
+
+    const PackedPicture white = Uniform(3);
+    PackedPicture diagonal = white;
+    for (int k = 2; k < 48; ++k)
+        SetLevel(diagonal, k, k, 0);
+    // Points in canvas pixels at a zoom of 12: cell (x, y) spans 12x..12x+11.
+    const QList<QPoint> none;
+    QTest::newRow("pencil dragged out to the left and let go there")
+        << "P" << 12 << QList<QPoint>{{30, 30}, {-5, 30}, {-100000, 30}} << Drawn({"000"}, {0, 2});
+    QTest::newRow("pencil dragged out to the right and back in")
+        << "P" << 12 << QList<QPoint>{{560, 6}, {700, 6}, {1000000, 6}, {560, 18}}
+        << Drawn({"00", "00"}, {46, 0});
+    QTest::newRow("pencil dragged out at the top")
+        << "P" << 12 << QList<QPoint>{{6, 30}, {6, -1}, {6, -1000000}} << Drawn({"0", "0", "0"});
+    QTest::newRow("pencil dragged out at the bottom")
+        << "P" << 12 << QList<QPoint>{{6, 590}, {6, 601}, {6, 100000}} << Drawn({"0"}, {0, 49});
+    QTest::newRow("line to far beyond the bottom-right")
+        << "L" << 12 << QList<QPoint>{{30, 30}, {12000, 12000}} << diagonal;
+    QTest::newRow("rectangle from outside to outside around the picture")
+        << "R" << 12 << QList<QPoint>{{-120, -120}, {720, 720}} << white;
+    QTest::newRow("filled rectangle out at the top-right")
+        << "Shift+R" << 12 << QList<QPoint>{{486, 546}, {1200, -1200}}
+        << Drawn(QStringList(46, QStringLiteral("00000000")), {40, 0});
+    QTest::newRow("pencil pressed outside")
+        << "P" << 12 << QList<QPoint>{{-6, -6}, {-6, 30}, {-30, 30}} << white;
+    QTest::newRow("fill pressed outside") << "F" << 12 << QList<QPoint>{{700, 700}} << white;
+    QTest::newRow("pencil at the smallest zoom")
+        << "P" << 8 << QList<QPoint>{{8 * 47 + 7, 8 * 49 + 7}} << Drawn({"0"}, {47, 49});
+    QTest::newRow("pencil at the largest zoom")
+        << "P" << 24 << QList<QPoint>{{24 * 47, 24 * 49}, {24 * 48, 24 * 50}}
+        << Drawn({"0"}, {47, 49});
+    QTest::newRow("line at the largest zoom, out at the far end")
+        << "L" << 24 << QList<QPoint>{{24 * 2, 24 * 2}, {INT_MAX / 2, INT_MAX / 2}} << diagonal;
+}
+
+void PictureEditorTest::badInput()
+{
+    QFETCH(QString, tool);
+    QFETCH(int, zoom);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(PackedPicture, expected);
+
+    const auto editor = OpenEditor(Uniform(3));
+    PictureCanvas* canvas = editor->Canvas();
+    for (int k = 0; k < 10; ++k)
+        QTest::keyClick(canvas, Qt::Key_Minus);
+    for (int k = PictureCanvas::kMinZoom; k < zoom; k += PictureCanvas::kZoomStep)
+        QTest::keyClick(canvas, Qt::Key_Plus);
+    QCOMPARE(canvas->Zoom(), zoom);
+    Keys(tool);
+    Stroke(canvas, Qt::LeftButton, points);
+    QCOMPARE(Rows(editor->Picture()), Rows(expected));
+    const QString wrong = ShownWrongly(*editor);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // The right button pressed and let go during a left stroke does nothing.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, Centre(*editor, {20, 20}));
+    QTest::mousePress(canvas, Qt::RightButton, {}, Centre(*editor, {21, 20}));
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, Centre(*editor, {21, 20}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, Centre(*editor, {20, 20}));
+    // A click is one pixel for the pencil, the line and both rectangles; the
+    // fill fills the white picture.
+    PackedPicture afterClick = expected;
+    if (tool == QStringLiteral("F"))
+        afterClick = Uniform(0);
+    else
+        SetLevel(afterClick, 20, 20, 0);
+    QCOMPARE(Rows(editor->Picture()), Rows(afterClick));
+}
+
+void PictureEditorTest::dragOutOfTheWindow()
+{
+    // Through the window as the platform delivers it: the press goes to the
+    // widget under the mouse, and the moves follow it wherever the mouse goes.
+    const auto editor = OpenEditor(Uniform(3));
+    QWindow* window = editor->windowHandle();
+    PictureCanvas* canvas = editor->Canvas();
+    auto inWindow = [&](QPoint cell) { return canvas->mapTo(editor.get(), Centre(*editor, cell)); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow({1, 1}));
+    QTest::mouseMove(window, inWindow({3, 1}));
+    QTest::mouseMove(window, QPoint(-3000, inWindow({0, 1}).y()));
+    QTest::mouseMove(window, QPoint(inWindow({0, 0}).x(), -3000));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(-3000, -3000));
+    const PackedPicture row = Drawn({"0000"}, {0, 1});
+    QCOMPARE(Rows(editor->Picture()), Rows(row));
+
+    // A press beside the canvas paints nothing, wherever the mouse goes then.
+    const QPoint beside = editor->findChild<QScrollArea*>()->geometry().topLeft() - QPoint(2, 2);
+    QTest::mousePress(window, Qt::LeftButton, {}, beside);
+    QTest::mouseMove(window, inWindow({5, 5}));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({6, 6}));
+    QCOMPARE(Rows(editor->Picture()), Rows(row));
+}
+
+QTEST_MAIN(PictureEditorTest)
+#include "pictureeditor_test.moc"
