@@ -1,8 +1,9 @@
-// The Edit menu: undo and redo of the base's history.
+// The Edit menu: undo and redo of the base's history, and the picture editor.
 #include "tform1.h"
 
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
+#include "pictureeditor.h"
 #include "previewbox.h"
 #include "recordlistmodel.h"
 
@@ -47,6 +48,18 @@ void TForm1::Redo1Click()
         edit->redo();
     else
         mEdits->History().redo();
+}
+
+void TForm1::EditPicture1Click()
+{
+    const int row = LBQuillon->ItemIndex();
+    if (row < 0 || row >= mRecords->Count())
+        return;
+    // An ID being typed is kept, as Save keeps it, before the dialog opens.
+    CommitEditors();
+    PictureEditor editor(mRecords->Record(row).PicData, this);
+    if (editor.exec() == QDialog::Accepted && editor.Picture() != mRecords->Record(row).PicData)
+        mEdits->SetLevels(row, editor.Picture(), QStringLiteral("Edit picture"));
 }
 
 FlyingEdit* TForm1::EnteredEditor() const

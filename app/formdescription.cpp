@@ -192,6 +192,8 @@ void TForm1::CreateEditMenu()
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     N4 = Separator(Edit1, "N4");
+    EditPicture1 = MenuItem(Edit1, "EditPicture1", QStringLiteral("&Edit picture..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 void TForm1::CreateRecordGroup()
@@ -275,6 +277,8 @@ void TForm1::BindEvents()
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
     connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
+    connect(EditPicture1, &QAction::triggered, this, &TForm1::EditPicture1Click);
+    PaintBox1->OnDblClick = [this] { EditPicture1Click(); };
     BindHistoryCaptions();
 
     LBQuillon->OnClick = [this] { LBQuillonClick(); };

@@ -19,6 +19,13 @@ void PreviewBox::Clear()
     repaint();
 }
 
+void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (OnDblClick)
+        OnDblClick();
+}
+
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

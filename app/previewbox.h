@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 // The record preview: a picture stretched by whole pixels over the whole box
 // (three times for a 48 x 50 picture in the 144 x 150 box). The box keeps what
 // it was last told to show, a picture or the cleared state, and paints that
@@ -20,8 +22,11 @@ public:
     // shows only the background.
     const QImage& Shown() const { return mShown; }
 
+    std::function<void()> OnDblClick;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage mShown;

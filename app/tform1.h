@@ -74,6 +74,7 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* N4 = nullptr;
+    QAction* EditPicture1 = nullptr;
 
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
@@ -97,6 +98,7 @@ public:
     // Edit menu.
     void Undo1Click();
     void Redo1Click();
+    void EditPicture1Click();
 
     // Record list.
     void LBQuillonClick();

@@ -42,24 +42,6 @@ Editing EditingOf(TForm1& form, const QString& which)
             [](int count) { return std::vector<int>(BlockIDs.begin(), BlockIDs.begin() + count); }};
 }
 
-// Types keys into whatever has the focus: plain characters as they stand,
-// and named keys in braces, such as {End} or {Shift+Left}.
-void TypeKeys(const QString& keys)
-{
-    for (qsizetype at = 0; at < keys.size();) {
-        if (keys[at] == u'{') {
-            const qsizetype close = keys.indexOf(u'}', at);
-            const QKeyCombination key =
-                QKeySequence::fromString(keys.mid(at + 1, close - at - 1))[0];
-            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-            at = close + 1;
-        } else {
-            Type(keys.mid(at, 1));
-            ++at;
-        }
-    }
-}
-
 } // namespace
 
 class InPlaceEditorTest : public WindowTestCase {

@@ -58,7 +58,10 @@ std::unique_ptr<PictureEditor> OpenEditor(const PackedPicture& picture)
 {
     auto editor = std::make_unique<PictureEditor>(picture, nullptr);
     editor->show();
-    Activate(editor.get());
+    // Keys go to the active window: a dialog that never becomes active is no
+    // dialog to test.
+    if (!Activate(editor.get()))
+        return nullptr;
     return editor;
 }
 
@@ -241,8 +244,9 @@ void PictureEditorTest::keyboardAlone()
     // As the window opens it: modal, through exec().
     PictureEditor editor(Uniform(3), nullptr);
     QWidget* focus = nullptr;
+    bool active = false;
     QTimer::singleShot(0, &editor, [&] {
-        Activate(&editor);
+        active = Activate(&editor);
         focus = QApplication::focusWidget();
         Keys(keys);
         Keys(finish);
@@ -250,6 +254,7 @@ void PictureEditorTest::keyboardAlone()
     // Should a key fail to close it, the test fails instead of waiting.
     QTimer::singleShot(10000, &editor, [&editor] { editor.done(-1); });
     QCOMPARE(editor.exec(), result);
+    QVERIFY(active);
     QCOMPARE(focus, editor.Canvas());
     QCOMPARE(Rows(editor.Picture()), Rows(expected));
 }
@@ -309,6 +314,8 @@ void PictureEditorTest::tools()
     QFETCH(PackedPicture, expected);
 
     const auto editor = OpenEditor(start);
+    QVERIFY(editor);
+
     if (choose.endsWith(QStringLiteral("Tool")))
         Click(*editor, qPrintable(choose));
     else
@@ -326,6 +333,7 @@ void PictureEditorTest::pickerTakesTheLevelForTheButtonUsed()
 {
     const PackedPicture start = Drawn({"12"});
     const auto editor = OpenEditor(start);
+    QVERIFY(editor);
     Keys(QStringLiteral("I"));
     StrokeCells(*editor, Qt::RightButton, {{0, 0}});
     StrokeCells(*editor, Qt::LeftButton, {{1, 0}, {0, 0}}); // taken at the press
@@ -344,6 +352,7 @@ void PictureEditorTest::pickerTakesTheLevelForTheButtonUsed()
 void PictureEditorTest::levelsByKeySwatchAndSwap()
 {
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
     QCOMPARE(editor->LeftLevel(), 0);
     QCOMPARE(editor->RightLevel(), 3);
     for (int level : {3, 1, 2, 0}) {
@@ -406,6 +415,7 @@ void PictureEditorTest::commands()
     const PackedPicture corner = Drawn({"01", "2"});
     for (const bool byKey : {true, false}) {
         const auto editor = OpenEditor(corner);
+        QVERIFY(editor);
         if (byKey)
             Keys(key);
         else
@@ -423,6 +433,7 @@ void PictureEditorTest::commands()
 void PictureEditorTest::undoAndRedo()
 {
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
     const PackedPicture stroked = Drawn({"000"});
     const PackedPicture inverted = Drawn({"333"}, {}, Uniform(0));
     const PackedPicture painted = Drawn({"1"}, {10, 11}, inverted); // below the last press
@@ -466,6 +477,7 @@ void PictureEditorTest::undoDuringAStrokeUndoesTheStroke()
 {
     const PackedPicture start = Drawn({"1"});
     const auto editor = OpenEditor(start);
+    QVERIFY(editor);
     PictureCanvas* canvas = editor->Canvas();
     QTest::mousePress(canvas, Qt::LeftButton, {}, Centre(*editor, {5, 5}));
     QTest::mouseMove(canvas, Centre(*editor, {9, 5}));
@@ -483,6 +495,7 @@ void PictureEditorTest::undoDuringAStrokeUndoesTheStroke()
 void PictureEditorTest::zoomStaysWithinItsLimits()
 {
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
     PictureCanvas* canvas = editor->Canvas();
     auto wheel = [canvas](int angle, Qt::KeyboardModifiers modifiers) {
         const QPointF at(40, 40);
@@ -533,6 +546,7 @@ void PictureEditorTest::zoomStaysWithinItsLimits()
 void PictureEditorTest::gridCanBeTurnedOff()
 {
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
     PictureCanvas* canvas = editor->Canvas();
     // A point on the line between the second and third columns, away from the cursor.
     const QPoint onLine(2 * canvas->Zoom(), 10 * canvas->Zoom() + canvas->Zoom() / 2);
@@ -596,6 +610,8 @@ void PictureEditorTest::badInput()
     QFETCH(PackedPicture, expected);
 
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+
     PictureCanvas* canvas = editor->Canvas();
     for (int k = 0; k < 10; ++k)
         QTest::keyClick(canvas, Qt::Key_Minus);
@@ -627,6 +643,7 @@ void PictureEditorTest::dragOutOfTheWindow()
     // Through the window as the platform delivers it: the press goes to the
     // widget under the mouse, and the moves follow it wherever the mouse goes.
     const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
     QWindow* window = editor->windowHandle();
     PictureCanvas* canvas = editor->Canvas();
     auto inWindow = [&](QPoint cell) { return canvas->mapTo(editor.get(), Centre(*editor, cell)); };

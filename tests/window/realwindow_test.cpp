@@ -131,6 +131,7 @@ private slots:
     void hintsStayUpForAMinute();
     void afterATypedFileNameTheWindowTakesClicksAndKeys_data();
     void afterATypedFileNameTheWindowTakesClicksAndKeys();
+    void aPictureEditedByKeysAndTakenBack();
     void screenshotOfTheWindowHoldingABase();
 
 private:
@@ -230,6 +231,37 @@ void RealWindowTest::afterATypedFileNameTheWindowTakesClicksAndKeys()
     QVERIFY(XKeys(QStringLiteral("Return")));
     QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 5}));
     QVERIFY(mForm->EdFlying->isHidden());
+}
+
+void RealWindowTest::aPictureEditedByKeysAndTakenBack()
+{
+    const QString base = Path(QStringLiteral("edited.bin"));
+    QVERIFY(WriteBase(base, {7, 8}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE(list->ItemIndex(), 1);
+    const PackedPicture before = mForm->Records().Record(1).PicData;
+
+    // Ctrl+E, then white at the top-left pixel and black one to the right
+    // and one down, and Enter.
+    XKeysAnswer answer(QStringLiteral("Edit picture"),
+                       QStringLiteral("3 space Right Down 0 space Return"));
+    QVERIFY(XKeys(QStringLiteral("ctrl+e")));
+    QTRY_VERIFY(answer.Done());
+    QVERIFY(!answer.Failed());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(mForm->isActiveWindow());
+    const TQLRecord& record = mForm->Records().Record(1);
+    QCOMPARE(LevelAt(record.PicData, 0, 0), 3);
+    QCOMPARE(LevelAt(record.PicData, 1, 1), 0);
+    QCOMPARE(record.Pixel(0, 0), clWhite);
+    QCOMPARE(record.Pixel(1, 1), clBlack);
+
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE(mForm->Records().Record(1).PicData, before);
+    QVERIFY(XKeys(QStringLiteral("ctrl+y")));
+    QTRY_COMPARE(LevelAt(mForm->Records().Record(1).PicData, 0, 0), 3);
 }
 
 void RealWindowTest::screenshotOfTheWindowHoldingABase()

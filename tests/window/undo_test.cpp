@@ -81,6 +81,7 @@ private slots:
     void everyChangeIsOneStepUndoneAndRedone_data();
     void everyChangeIsOneStepUndoneAndRedone();
     void undoingADeleteBringsTheRecordBackAtItsRowSelectedAndShown();
+    void thePictureEditorOpensOnTheSelectedRecordOnly();
     void newOpenAndImportStartAFreshHistory();
     void insideAnIdEditorTheKeysUndoTheText();
     void theHistoryIsBounded();
@@ -123,11 +124,14 @@ void UndoTest::editMenu()
     QCOMPARE(top.at(1), mForm->Edit1->menuAction());
     QCOMPARE(mForm->Edit1->title(), QStringLiteral("&Edit"));
     const QList<QAction*> items = mForm->Edit1->actions();
-    QVERIFY(items.size() >= 3);
+    QVERIFY(items.size() >= 4);
     QCOMPARE(items[0], mForm->Undo1);
     QCOMPARE(items[1], mForm->Redo1);
     QCOMPARE(items[2], mForm->N4);
     QVERIFY(mForm->N4->isSeparator());
+    QCOMPARE(items[3], mForm->EditPicture1);
+    QCOMPARE(mForm->EditPicture1->text(), QStringLiteral("&Edit picture..."));
+    QCOMPARE(mForm->EditPicture1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     QCOMPARE(mForm->Undo1->shortcuts(),
              QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
     QCOMPARE(mForm->Redo1->shortcuts(),
@@ -175,6 +179,9 @@ void UndoTest::everyChangeIsOneStepUndoneAndRedone_data()
     QTest::newRow("block entry cleared with Del") << "block Del"
                                                   << "Clear block-list entry"
                                                   << "blocks" << 2;
+    QTest::newRow("Edit picture") << "Edit picture"
+                                  << "Edit picture"
+                                  << "records" << 1;
     QTest::newRow("Save tidies the block list") << "Save"
                                                 << "Tidy block list"
                                                 << "blocks" << 2;
@@ -208,6 +215,16 @@ void UndoTest::everyChangeIsOneStepUndoneAndRedone()
         QTest::mouseClick(mForm->BtnChangePicture, Qt::LeftButton);
         QVERIFY(answers.Finished());
         mForm->LBQuillon->setFocus();
+    } else if (change == QStringLiteral("Edit picture")) {
+        // The cursor starts at the top-left pixel: black there, white beside it.
+        ModalAnswers answers(mForm.get());
+        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("0 {Right}3 {Return}"));
+        PressKey(mForm->LBQuillon, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(answers.Finished());
+        const TQLRecord& record = mForm->Records().Record(1);
+        QCOMPARE(LevelAt(record.PicData, 0, 0), 0);
+        QCOMPARE(LevelAt(record.PicData, 1, 0), 3);
+        QCOMPARE(record.Pixel(1, 0), clWhite);
     } else if (change == QStringLiteral("ID")) {
         Type(QStringLiteral("42\r"));
     } else if (change == QStringLiteral("block entry")) {
@@ -253,6 +270,39 @@ void UndoTest::undoingADeleteBringsTheRecordBackAtItsRowSelectedAndShown()
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
     QCOMPARE(mForm->Records().Record(2).Image(), picture);
     QCOMPARE(PreviewShown(*mForm), Enlarged(picture));
+    QVERIFY(!mForm->Undo1->isEnabled());
+}
+
+void UndoTest::thePictureEditorOpensOnTheSelectedRecordOnly()
+{
+    OpenBase({7, 8});
+    const Saved before = SavedOf(*mForm);
+    // With no record selected nothing opens.
+    {
+        ModalAnswers answers(mForm.get());
+        mForm->LBQuillon->setFocus();
+        PressKey(mForm->LBQuillon, Qt::Key_E, Qt::ControlModifier);
+        QTest::mouseDClick(mForm->PaintBox1, Qt::LeftButton);
+        QVERIFY(answers.Finished());
+    }
+    // A double click on the preview opens it; Esc changes nothing and makes
+    // no step.
+    ClickRow(mForm->LBQuillon, 0);
+    {
+        ModalAnswers answers(mForm.get());
+        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("0 {Escape}"));
+        QTest::mouseDClick(mForm->PaintBox1, Qt::LeftButton);
+        QVERIFY(answers.Finished());
+    }
+    QCOMPARE(SavedOf(*mForm), before);
+    QVERIFY(!mForm->Undo1->isEnabled());
+    // Applied unchanged, it makes no step either.
+    {
+        ModalAnswers answers(mForm.get());
+        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("{Return}"));
+        QTest::mouseDClick(mForm->PaintBox1, Qt::LeftButton);
+        QVERIFY(answers.Finished());
+    }
     QVERIFY(!mForm->Undo1->isEnabled());
 }
 

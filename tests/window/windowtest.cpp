@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -169,6 +170,17 @@ ModalAnswers& ModalAnswers::PressOk(BoxSeen* seen)
     return *this;
 }
 
+ModalAnswers& ModalAnswers::TypeKeys(const QString& title, const QString& keys)
+{
+    mAnswers.push_back([title, keys](QWidget* widget) {
+        if (widget->windowTitle() != title || !Activate(widget))
+            return false;
+        ::TypeKeys(keys);
+        return !widget->isVisible();
+    });
+    return *this;
+}
+
 namespace {
 
 QWidget* OpenModal()
@@ -220,6 +232,21 @@ bool OpenThroughDialog(TForm1& form, const QString& path)
     answers.TypeFileName(path);
     form.Open1->trigger();
     return answers.Finished();
+}
+
+void TypeKeys(const QString& keys)
+{
+    for (qsizetype at = 0; at < keys.size();) {
+        if (keys[at] != u'{') {
+            Type(keys.mid(at, 1));
+            ++at;
+            continue;
+        }
+        const qsizetype close = keys.indexOf(u'}', at);
+        const QKeyCombination key = QKeySequence::fromString(keys.mid(at + 1, close - at - 1))[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        at = close + 1;
+    }
 }
 
 void Type(const QString& keys)

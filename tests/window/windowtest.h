@@ -93,6 +93,9 @@ public:
     ModalAnswers& ChooseFilterAndCancel(const QString& filter, DialogSeen* seen = nullptr);
     // Presses OK in a message box.
     ModalAnswers& PressOk(BoxSeen* seen = nullptr);
+    // Types keys (as TypeKeys does) into the modal window titled title, once
+    // it is active; the keys are to close it.
+    ModalAnswers& TypeKeys(const QString& title, const QString& keys);
 
     // Waits until whatever the command left queued has run, every answer was
     // used and no modal widget is open (at most five seconds), then gives the
@@ -122,6 +125,9 @@ private:
 
 // Types keys, each into the control that has the focus at that moment.
 void Type(const QString& keys);
+// As Type, with named keys in braces as well, such as {End}, {Shift+Left} or
+// {Ctrl+Z}.
+void TypeKeys(const QString& keys);
 
 // Clicks the middle of row in the list, as the user would.
 void ClickRow(OwnerDrawList* list, int row);

@@ -47,21 +47,40 @@ bool XClick(QWidget* widget, QPoint at, int button, int count)
 #include <QFileDialog>
 #include <QLineEdit>
 
-XFileDialogAnswer::XFileDialogAnswer(const QString& name) : mName(name)
+XModalAnswer::XModalAnswer(std::function<bool(QWidget*)> ready, std::function<bool()> answer)
+    : mReady(std::move(ready)), mAnswer(std::move(answer))
 {
-    connect(&mTimer, &QTimer::timeout, this, &XFileDialogAnswer::Poll);
+    connect(&mTimer, &QTimer::timeout, this, &XModalAnswer::Poll);
     mTimer.start(20);
 }
 
-void XFileDialogAnswer::Poll()
+void XModalAnswer::Poll()
 {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isActiveWindow())
-        return;
-    const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!name || QApplication::focusWidget() != name)
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isActiveWindow() || !mReady(modal))
         return;
     mTimer.stop();
-    mFailed = !XKeys(QStringLiteral("ctrl+a")) || !XType(mName) || !XKeys(QStringLiteral("Return"));
+    mFailed = !mAnswer();
     mDone = true;
+}
+
+XFileDialogAnswer::XFileDialogAnswer(const QString& name)
+    : XModalAnswer(
+          [](QWidget* modal) {
+              auto* dialog = qobject_cast<QFileDialog*>(modal);
+              const auto* field =
+                  dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+              return field && QApplication::focusWidget() == field;
+          },
+          [name] {
+              return XKeys(QStringLiteral("ctrl+a")) && XType(name) &&
+                     XKeys(QStringLiteral("Return"));
+          })
+{
+}
+
+XKeysAnswer::XKeysAnswer(const QString& title, const QString& chords)
+    : XModalAnswer([title](QWidget* modal) { return modal->windowTitle() == title; },
+                   [chords] { return XKeys(chords); })
+{
 }

@@ -20,23 +20,42 @@ class QWidget;
 #include <QObject>
 #include <QTimer>
 
-// Answers the next file dialog as a keyboard user does: once it is the
-// active window with its name field focused, selects the field's text, types
-// name and presses Enter. The command that opens the dialog runs it modally,
-// so the answer comes from the event loop inside it.
-class XFileDialogAnswer : public QObject {
+#include <functional>
+
+// Answers the next modal window as a keyboard user does, once it is the
+// active window and ready: the command that opens it runs it modally, so the
+// answer comes from the event loop inside it.
+class XModalAnswer : public QObject {
     Q_OBJECT
 public:
-    explicit XFileDialogAnswer(const QString& name);
-    // True once the name was typed and Enter pressed, all of it sent.
+    // ready: the modal window can take the answer; answer: sends the input,
+    // true when all of it was sent.
+    XModalAnswer(std::function<bool(QWidget*)> ready, std::function<bool()> answer);
+    // True once the answer was sent.
     bool Done() const { return mDone; }
     bool Failed() const { return mFailed; }
 
 private:
     void Poll();
 
-    QString mName;
+    std::function<bool(QWidget*)> mReady;
+    std::function<bool()> mAnswer;
     QTimer mTimer;
     bool mDone = false;
     bool mFailed = false;
+};
+
+// In the next file dialog, with its name field focused: selects the field's
+// text, types name and presses Enter.
+class XFileDialogAnswer : public XModalAnswer {
+    Q_OBJECT
+public:
+    explicit XFileDialogAnswer(const QString& name);
+};
+
+// In the next modal window titled title: the key chords, as XKeys sends them.
+class XKeysAnswer : public XModalAnswer {
+    Q_OBJECT
+public:
+    XKeysAnswer(const QString& title, const QString& chords);
 };
