@@ -32,12 +32,11 @@ run() {
 run "$BIN/bench_core"
 # Scrolling and how opening grows, in the window, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
-# Start-up and memory, as whole processes under a virtual X server.
+# Start-up, as whole processes, under a virtual X server and on the offscreen
+# platform; memory, in the editor's process, with the latter.
 run xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     "$BIN/bench_startup" --platform=xcb
-# For the record only (not a goal): the same start-up without an X server.
-echo "== start-up on the offscreen platform, for the record" >>"$LOG"
-"$BIN/bench_startup" --platform=offscreen --rounds=5 >>"$LOG" 2>&1 || true
+run "$BIN/bench_startup" --platform=offscreen --memory
 
 echo "details: $LOG" >&2
 exit $status

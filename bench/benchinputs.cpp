@@ -32,6 +32,13 @@ PackedPicture RandomWalkPicture(std::mt19937& random, double change)
     return picture;
 }
 
+// The colour of pixel (x, y) of the benchmarks' pictures: red, green and blue
+// each running through their range at their own pace.
+QRgb PatternColour(int x, int y)
+{
+    return qRgb((y * 5 / 16) & 0xFF, (x * 7 / 16) & 0xFF, (x + y) & 0xFF);
+}
+
 void PutU16(QByteArray& out, int value)
 {
     out.append(char(value & 0xFF));
@@ -135,10 +142,21 @@ void WriteBmp24(const QString& path, int width, int height)
     QByteArray row(rowBytes, '\0');
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            row[3 * x] = char((x + y) & 0xFF);          // blue
-            row[3 * x + 1] = char((x * 7 / 16) & 0xFF); // green
-            row[3 * x + 2] = char((y * 5 / 16) & 0xFF); // red
+            const QRgb colour = PatternColour(x, height - 1 - y); // rows from the bottom
+            row[3 * x] = char(qBlue(colour));
+            row[3 * x + 1] = char(qGreen(colour));
+            row[3 * x + 2] = char(qRed(colour));
         }
         Require(file.write(row) == row.size(), "cannot write the BMP input");
     }
+}
+
+QImage ColourfulImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    Require(!image.isNull(), "no memory for a picture input");
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, PatternColour(x, y));
+    return image;
 }

@@ -3,6 +3,7 @@
 #include "picturecodec.h"
 #include "recordlist.h"
 
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -13,8 +14,8 @@
 // so that their blocks range from a few bytes to more than the 600 they pack.
 std::vector<PackedPicture> VariedPictures(int count);
 
-// Records holding pictures, IDs counting from 1, each drawn with UnpackPicture
-// as a reader would leave it.
+// Records holding pictures, IDs counting from 1, each with its bitmap drawn
+// by UnpackPicture.
 void AddRecords(const std::vector<PackedPicture>& pictures, RecordList& records);
 
 // The leading pictures whose records all fit under the size limit of a base.
@@ -30,3 +31,6 @@ void WriteBase(const QString& path, const std::vector<PackedPicture>& pictures);
 
 // A 24-bit uncompressed BMP of width x height with a colourful pattern.
 void WriteBmp24(const QString& path, int width, int height);
+
+// The same pattern as a 32-bit image, as Qt's readers give a 24-bit picture.
+QImage ColourfulImage(int width, int height);

@@ -1,28 +1,26 @@
-// The editor as the start-up figure times it: the editor's own program start,
-// with the base given as the argument read into the window's record list just
-// before the window is first shown (a base with no records for the memory
-// figure's baseline), until the first paint.
-#include "basefile.h"
+// The editor as the start-up and memory figures run it: the window built as
+// the program's start builds it, then the base given as the argument opened as
+// Open... opens a chosen file, and the window shown until its first paint.
+// Before the base is opened it writes "opening <heap bytes in use>"; the first
+// paint then reports its own line (see firstpaint.h).
 #include "firstpaint.h"
-#include "recordlistmodel.h"
-#include "runglintbook.h"
+#include "lzodll.h"
 #include "tform1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
-#include <cstdlib>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    QApplication application(argc, argv);
+    if (argc < 2 || !LzoLibraryUsable())
         return 2;
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    return RunGlintbook(argc, argv, [&path](TForm1& form) {
-        // What the Open command does around the reader, less its dialog.
-        QString fileName;
-        CapturedMessages messages;
-        if (!LoadBase(path, form.Records(), BlockIDs, fileName, messages))
-            std::exit(1);
-        ReportFirstPaint(form);
-    });
+    TForm1 form;
+    std::printf("opening %lld\n", HeapBytesInUse());
+    std::fflush(stdout);
+    form.OpenFile(QString::fromLocal8Bit(argv[1]));
+    ReportFirstPaint(form);
+    form.show();
+    return application.exec();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -31,7 +32,8 @@ public:
 private:
     void Report()
     {
-        std::printf("painted %lld %d %d\n", ResidentBytes(), mWindow.width(), mWindow.height());
+        std::printf("painted %lld %lld %d %d\n", HeapBytesInUse(), ResidentBytes(), mWindow.width(),
+                    mWindow.height());
         std::fflush(stdout);
         QCoreApplication::quit();
     }
@@ -45,6 +47,12 @@ private:
 void ReportFirstPaint(QWidget& window)
 {
     QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(window));
+}
+
+long long HeapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return (long long)(heap.uordblks + heap.hblkhd);
 }
 
 long long ResidentBytes()

@@ -76,21 +76,28 @@ struct Tally {
     bool failed = false;
 };
 
+double Cost(const RatioGoal& goal, const Seconds& seconds)
+{
+    return goal.clock == RatioGoal::Clock::Wall ? seconds.wall : seconds.processor;
+}
+
 void MeasureRound(const RatioGoal& goal, int round, RunCatcher& catcher, Tally& tally)
 {
     Seconds product;
     Seconds floor;
+    Seconds baseline;
     const bool productFirst = round % 2 == 0;
     bool ok = productFirst ? catcher.RunOne(goal.product, product) : true;
+    ok = ok && (goal.baseline.empty() || catcher.RunOne(goal.baseline, baseline));
     ok = ok && catcher.RunOne(goal.floor, floor);
     ok = ok && (productFirst || catcher.RunOne(goal.product, product));
     if (!ok) {
         tally.failed = true;
         return;
     }
-    const bool wall = goal.clock == RatioGoal::Clock::Wall;
-    const double productCost = (wall ? product.wall : product.processor) / goal.productScale;
-    const double floorCost = (wall ? floor.wall : floor.processor) / goal.floorScale;
+    const double fixed = Cost(goal, baseline);
+    const double productCost = (Cost(goal, product) - fixed) / goal.productScale;
+    const double floorCost = (Cost(goal, floor) - fixed) / goal.floorScale;
     tally.productCosts.push_back(productCost);
     tally.floorCosts.push_back(floorCost);
     tally.ratios.push_back(productCost / floorCost);
@@ -108,11 +115,12 @@ bool Report(const RatioGoal& goal, const Tally& tally)
         return false;
     }
     const char* clock = goal.clock == RatioGoal::Clock::Wall ? "wall clock" : "processor time";
-    char note[256];
-    std::snprintf(note, sizeof note, "median of %zu rounds: %s %s against %s %s (%s)",
+    const std::string less = goal.baseline.empty() ? "" : ", each less " + goal.baseline;
+    char note[320];
+    std::snprintf(note, sizeof note, "median of %zu rounds: %s %s against %s %s (%s%s)",
                   tally.ratios.size(), goal.product.c_str(),
                   Microseconds(Median(tally.productCosts)).c_str(), goal.floor.c_str(),
-                  Microseconds(Median(tally.floorCosts)).c_str(), clock);
+                  Microseconds(Median(tally.floorCosts)).c_str(), clock, less.c_str());
     if (goal.recordOnly) {
         std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", goal.name.c_str(),
                      Median(tally.ratios), note);

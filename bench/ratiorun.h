@@ -23,6 +23,10 @@ struct RatioGoal {
     // A figure kept for the record beside a goal: written with the details
     // on standard error, never counted as met or missed.
     bool recordOnly = false;
+    // A benchmark of the operation's fixed part, run in the same rounds and
+    // taken from both sides before they are scaled: a cost a record then
+    // holds no share of what an operation costs whatever its size.
+    std::string baseline = {};
 };
 
 // Measures every goal in rounds: in each round the product's benchmark and

@@ -1,8 +1,8 @@
 // The editor's window: drawing a screenful of rows at the end of a 4,367-row
 // record list against at its start, and the cost a record of opening a base
-// into the window's list at 4,367 records against at 100.
+// into the window at 4,367 records against at 1,000, the cost of opening a
+// base of none taken from both.
 
-#include "basefile.h"
 #include "benchinputs.h"
 #include "ownerdrawlist.h"
 #include "ratiorun.h"
@@ -15,16 +15,16 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kGrowthSmall = 100;
+constexpr int kGrowthSmall = 1000;
 
 struct Window {
     QTemporaryDir folder;
+    QString empty;
     QString small;
     QString full;
     TForm1 form;
@@ -33,23 +33,23 @@ struct Window {
     {
         if (!folder.isValid())
             throw std::runtime_error("no temporary folder for the inputs");
+        empty = folder.filePath(QStringLiteral("empty.bin"));
         small = folder.filePath(QStringLiteral("small.bin"));
         full = folder.filePath(QStringLiteral("full.bin"));
+        WriteUniformBase(empty, 0);
         WriteUniformBase(small, kGrowthSmall);
         WriteUniformBase(full, kMostUniformRecords);
         form.show();
         QApplication::processEvents();
     }
 
-    // What Open does with a chosen file, less the dialog: a new base, the
-    // base read into the window's list, and the window brought up to date.
+    // What Open... does once a file is chosen, and the window brought up to
+    // date on the screen.
     bool Open(const QString& path, int expected)
     {
-        QString fileName;
-        CapturedMessages messages;
-        const bool read = LoadBase(path, form.Records(), BlockIDs, fileName, messages);
+        form.OpenFile(path);
         QApplication::processEvents();
-        return read && form.Records().Count() == expected;
+        return form.BoundFileName() == path && form.Records().Count() == expected;
     }
 };
 
@@ -108,6 +108,13 @@ void TimeOpen(benchmark::State& state, const QString& path, int expected)
     }
 }
 
+// The fixed part of an open, whatever the base holds: the new base, the title,
+// the window drawn.
+void WindowOpen_empty(benchmark::State& state)
+{
+    TimeOpen(state, TheWindow().empty, 0);
+}
+
 void WindowOpen_small(benchmark::State& state)
 {
     TimeOpen(state, TheWindow().small, kGrowthSmall);
@@ -122,23 +129,21 @@ void WindowOpen_full(benchmark::State& state)
 
 BENCHMARK(Scroll_end)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Scroll_start)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WindowOpen_empty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_small)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_full)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // As in the core benchmarks: every repetition in the heap state of an
-    // editor that has opened a base before.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Window window;
     gWindow = &window;
-    return RunRatioBenchmarks(argc, argv,
-                              {
-                                  {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
-                                  {"growth", "WindowOpen_full", kMostUniformRecords,
-                                   "WindowOpen_small", kGrowthSmall, 1.2},
-                              });
+    return RunRatioBenchmarks(
+        argc, argv,
+        {
+            {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
+            {"growth", "WindowOpen_full", kMostUniformRecords, "WindowOpen_small", kGrowthSmall,
+             1.2, RatioGoal::Clock::Processor, false, "WindowOpen_empty"},
+        });
 }

@@ -5,10 +5,6 @@
 #include <cstring>
 #include <new>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // Palette entries of the four grey levels.
@@ -34,51 +30,6 @@ void UnpackRun(const std::uint8_t* packed, int count, uchar* indices)
     for (int k = 0; k < count; ++k)
         std::memcpy(indices + 4 * k, kUnpackTable[packed[k]].data(), 4);
 }
-
-#if defined(__x86_64__) || defined(__i386__)
-#define GLB_UNPACK_SHUFFLED 1
-
-// Sixteen packed bytes at a time: each of the four bit pairs of every byte
-// picks its palette index out of a 16-byte table with one byte shuffle, and
-// the four results are interleaved back into pixel order. Processors without
-// the shuffle (SSSE3, all but the oldest x86-64 ones have it) use the table.
-__attribute__((target("ssse3"))) void UnpackRunShuffled(const std::uint8_t* packed, int count,
-                                                        uchar* indices)
-{
-    const __m128i paletteIndex =
-        _mm_setr_epi8(kLevelPaletteIndex[0], kLevelPaletteIndex[1], kLevelPaletteIndex[2],
-                      kLevelPaletteIndex[3], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i levelMask = _mm_set1_epi8(3);
-    int k = 0;
-    for (; k + 16 <= count; k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + k));
-        // Shifting 16-bit lanes is exact for the low two bits of every byte.
-        const __m128i first =
-            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 6), levelMask));
-        const __m128i second =
-            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 4), levelMask));
-        const __m128i third =
-            _mm_shuffle_epi8(paletteIndex, _mm_and_si128(_mm_srli_epi16(bytes, 2), levelMask));
-        const __m128i fourth = _mm_shuffle_epi8(paletteIndex, _mm_and_si128(bytes, levelMask));
-        const __m128i low12 = _mm_unpacklo_epi8(first, second);
-        const __m128i high12 = _mm_unpackhi_epi8(first, second);
-        const __m128i low34 = _mm_unpacklo_epi8(third, fourth);
-        const __m128i high34 = _mm_unpackhi_epi8(third, fourth);
-        auto* out = reinterpret_cast<__m128i*>(indices + 4 * k);
-        _mm_storeu_si128(out, _mm_unpacklo_epi16(low12, low34));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low12, low34));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high12, high34));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high12, high34));
-    }
-    UnpackRun(packed + k, count - k, indices + 4 * k);
-}
-
-bool CanShuffle()
-{
-    static const bool supported = __builtin_cpu_supports("ssse3");
-    return supported;
-}
-#endif
 
 int LevelOfRed(int red)
 {
@@ -114,18 +65,6 @@ void UnpackPicture(const PackedPicture& packed, TBitmap& bitmap)
         throw std::bad_alloc();
     const qsizetype stride = bitmap.Image().bytesPerLine();
     constexpr int bytesPerRow = kPictureWidth / 4;
-    // The rows of a 48-pixel-wide palette image follow each other without a
-    // gap, so the whole picture is unpacked in one run.
-    if (stride == kPictureWidth) {
-#ifdef GLB_UNPACK_SHUFFLED
-        if (CanShuffle()) {
-            UnpackRunShuffled(packed.data(), kPackedSize, firstRow);
-            return;
-        }
-#endif
-        UnpackRun(packed.data(), kPackedSize, firstRow);
-        return;
-    }
     for (int y = 0; y < kPictureHeight; ++y)
         UnpackRun(packed.data() + bytesPerRow * y, bytesPerRow, firstRow + stride * y);
 }
@@ -136,6 +75,35 @@ void PackPicture(const TBitmap& bitmap, PackedPicture& packed)
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
             SetLevel(packed, x, y, LevelOfRed(int(bitmap.Pixel(x, y) & 0xFF)));
+}
+
+void DrawGreyed(const TBitmap& source, TBitmap& bitmap, PackedPicture& packed)
+{
+    // Every pixel is worked out before bitmap and packed are written, so that
+    // memory running out for the bitmap leaves both as they were.
+    std::array<uchar, kPictureWidth * kPictureHeight> indices;
+    PackedPicture levels{};
+    const QList<QRgb>& palette = SixteenColourPalette();
+    const qint64 sourceWidth = source.Width();
+    const qint64 sourceHeight = source.Height();
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const int sy = int(y * sourceHeight / kPictureHeight);
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const TColor c = source.Pixel(int(x * sourceWidth / kPictureWidth), sy);
+            const int g = GreyOf(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+            const int index = NearestPaletteIndex(g, g, g);
+            indices[std::size_t(kPictureWidth * y + x)] = uchar(index);
+            SetLevel(levels, x, y, LevelOfRed(qRed(palette[index])));
+        }
+    }
+    bitmap.SetIndexedSizeForOverwrite(kPictureWidth, kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        uchar* const row = bitmap.IndexRow(y);
+        if (!row) // never with the bitmap just sized
+            throw std::bad_alloc();
+        std::memcpy(row, indices.data() + kPictureWidth * y, kPictureWidth);
+    }
+    packed = levels;
 }
 
 void MakeGray(TBitmap& surface)

@@ -52,5 +52,12 @@ void UnpackPicture(const PackedPicture& packed, TBitmap& bitmap);
 // Packs the 48 x 50 bitmap's pixels; only the red component counts.
 void PackPicture(const TBitmap& bitmap, PackedPicture& packed);
 
+// Draws source into bitmap and packs it into packed, as StretchDraw onto a
+// 48 x 50 bitmap, MakeGray, the change to pf4bit and PackPicture one after
+// the other would, in one pass over the 2,400 pixels: each takes one source
+// pixel by whole pixels, its grey, and the palette entry nearest to that grey.
+// bitmap becomes a 48 x 50 pf4bit bitmap.
+void DrawGreyed(const TBitmap& source, TBitmap& bitmap, PackedPicture& packed);
+
 // Turns the top-left 48 x 50 pixels of surface to grey in place.
 void MakeGray(TBitmap& surface);

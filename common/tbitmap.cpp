@@ -112,14 +112,59 @@ TBitmap::TBitmap(QImage image)
 {
 }
 
+TBitmap::TBitmap(const TBitmap& other)
+{
+    *this = other;
+}
+
+TBitmap::TBitmap(TBitmap&& other)
+{
+    *this = std::move(other);
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other)
+{
+    const TBitmap& made = other.Made();
+    mWidth = made.mWidth;
+    mHeight = made.mHeight;
+    mImage = made.mImage;
+    mFormat = made.mFormat;
+    mDeferred = false;
+    return *this;
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other)
+{
+    other.Made();
+    mWidth = other.mWidth;
+    mHeight = other.mHeight;
+    mImage = std::move(other.mImage);
+    mFormat = other.mFormat;
+    mDeferred = false;
+    return *this;
+}
+
+void TBitmap::MakeNow()
+{
+    // The operations MakeDeferred uses must not make the pixels again; should
+    // memory run out, the pixels stay deferred, as they were.
+    mDeferred = false;
+    try {
+        MakeDeferred();
+    } catch (...) {
+        mDeferred = true;
+        throw;
+    }
+}
+
 void TBitmap::SetWidth(int width)
 {
-    Resize(width, mHeight);
+    Resize(width, Height());
 }
 
 void TBitmap::SetHeight(int height)
 {
-    Resize(mWidth, height);
+    Resize(Width(), height);
 }
 
 void TBitmap::Resize(int width, int height)
@@ -140,13 +185,15 @@ void TBitmap::Resize(int width, int height)
 
 TColor TBitmap::Pixel(int x, int y) const
 {
-    if (!mImage.valid(x, y))
+    const QImage& image = Image();
+    if (!image.valid(x, y))
         return clBlack;
-    return ToTColor(mImage.pixel(x, y));
+    return ToTColor(image.pixel(x, y));
 }
 
 void TBitmap::SetPixel(int x, int y, TColor color)
 {
+    Made();
     if (!mImage.valid(x, y))
         return;
     if (mFormat == TPixelFormat::pf4bit) {
@@ -161,6 +208,7 @@ void TBitmap::SetPixel(int x, int y, TColor color)
 
 void TBitmap::SetPixelFormat(TPixelFormat format)
 {
+    Made();
     const bool wasPalette = mFormat == TPixelFormat::pf4bit;
     if (!mImage.isNull()) {
         if (format == TPixelFormat::pf4bit) {
@@ -184,7 +232,8 @@ void TBitmap::FillRect(const QRect& rect, TColor color)
 
 void TBitmap::StretchDraw(const QRect& rect, const TBitmap& source)
 {
-    if (rect.isEmpty() || source.mImage.isNull())
+    Made();
+    if (rect.isEmpty() || source.Image().isNull())
         return;
     const qint64 srcW = source.Width();
     const qint64 srcH = source.Height();
@@ -201,10 +250,13 @@ void TBitmap::SetIndexedSizeForOverwrite(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    // An image shared with a copy would be copied by the first write: a
+    // fresh one costs no more, and writing it can no longer fail.
     const bool reusable = mFormat == TPixelFormat::pf4bit && width == mWidth && height == mHeight &&
-                          mImage.size() == QSize(width, height);
+                          mImage.size() == QSize(width, height) && mImage.isDetached();
     if (!reusable)
         mImage = width > 0 && height > 0 ? IndexedImage(width, height) : QImage();
+    mDeferred = false;
     mFormat = TPixelFormat::pf4bit;
     mWidth = width;
     mHeight = height;
@@ -212,6 +264,7 @@ void TBitmap::SetIndexedSizeForOverwrite(int width, int height)
 
 uchar* TBitmap::IndexRow(int y)
 {
+    Made();
     if (mFormat != TPixelFormat::pf4bit || y < 0 || y >= mImage.height())
         return nullptr;
     return mImage.scanLine(y);

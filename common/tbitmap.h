@@ -31,13 +31,23 @@ int NearestPaletteIndex(int r, int g, int b);
 // format, fill and stretch-draw by whole pixels. Where there is no memory for
 // the pixels, an operation throws std::bad_alloc and leaves the bitmap as it
 // was.
+//
+// A derived bitmap may hold what its pixels are made from and make them only
+// when they are first needed (see Defer): every operation, reading ones
+// included, makes them first, so no caller sees the difference.
 class TBitmap {
 public:
     TBitmap() = default;
     explicit TBitmap(QImage image);
+    // A copy holds the pixels themselves, made first where they were deferred.
+    TBitmap(const TBitmap& other);
+    TBitmap(TBitmap&& other);
+    TBitmap& operator=(const TBitmap& other);
+    TBitmap& operator=(TBitmap&& other);
+    virtual ~TBitmap() = default;
 
-    int Width() const { return mWidth; }
-    int Height() const { return mHeight; }
+    int Width() const { return Made().mWidth; }
+    int Height() const { return Made().mHeight; }
     void SetWidth(int width);
     void SetHeight(int height);
     QRect ClipRect() const { return {0, 0, Width(), Height()}; }
@@ -45,7 +55,7 @@ public:
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
 
-    TPixelFormat PixelFormat() const { return mFormat; }
+    TPixelFormat PixelFormat() const { return Made().mFormat; }
     void SetPixelFormat(TPixelFormat format);
 
     void FillRect(const QRect& rect, TColor color);
@@ -54,7 +64,7 @@ public:
     void StretchDraw(const QRect& rect, const TBitmap& source);
 
     // For drawing onto a widget.
-    const QImage& Image() const { return mImage; }
+    const QImage& Image() const { return Made().mImage; }
 
     // Palette indices of a pf4bit bitmap, for code that writes whole rows.
     uchar* IndexRow(int y);
@@ -62,9 +72,27 @@ public:
     // Makes the bitmap a width x height pf4bit bitmap for a caller that is
     // about to write every pixel through IndexRow: what the pixels held before
     // is neither converted, kept nor cleared, which saves a pass over them.
+    // Pixels that were deferred are not made.
     void SetIndexedSizeForOverwrite(int width, int height);
 
+protected:
+    // From now until the pixels are next needed, the bitmap's pixels are what
+    // MakeDeferred will make: the derived bitmap keeps what they are made
+    // from, and memory and time for them are spent only once they are used.
+    void Defer() { mDeferred = true; }
+    // Makes the deferred pixels, with the bitmap's own operations.
+    virtual void MakeDeferred() {}
+
 private:
+    // The bitmap with its pixels made. A bitmap is only ever deferred through
+    // a non-const path, so making its pixels from a const one is safe.
+    const TBitmap& Made() const
+    {
+        if (mDeferred)
+            const_cast<TBitmap*>(this)->MakeNow();
+        return *this;
+    }
+    void MakeNow();
     void Resize(int width, int height);
 
     // QImage cannot hold a size with one side 0, which a bitmap passes through
@@ -73,6 +101,7 @@ private:
     int mHeight = 0;
     QImage mImage;
     TPixelFormat mFormat = TPixelFormat::pfDevice;
+    bool mDeferred = false;
 };
 
 TColor ToTColor(QRgb rgb);

@@ -123,7 +123,7 @@ Step ReadRecord(ReadAhead& file, qint64 size, RecordList& records, LoadReport& r
         report.stop = LoadStop::BadBlock;
         return Step::Stop;
     }
-    UnpackPicture(record->PicData, *record);
+    record->DrawPicDataWhenNeeded();
     records.Append(std::move(record));
     return Step::Record;
 }

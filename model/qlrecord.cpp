@@ -1,5 +1,10 @@
 #include "qlrecord.h"
 
+void TQLRecord::MakeDeferred()
+{
+    UnpackPicture(PicData, *this);
+}
+
 void MakeBlankRecord(TQLRecord& record)
 {
     record.ID = 0;
@@ -12,9 +17,12 @@ void MakeBlankRecord(TQLRecord& record)
 void ImportPicture(TBitmap& source, TQLRecord& record)
 {
     source.SetPixelFormat(TPixelFormat::pf24bit);
-    record.SetPixelFormat(TPixelFormat::pf24bit);
-    record.StretchDraw(record.ClipRect(), source);
-    MakeGray(record);
-    record.SetPixelFormat(TPixelFormat::pf4bit);
-    PackPicture(record, record.PicData);
+    if (source.Image().isNull()) {
+        // A source without pixels draws nothing over the record: its own
+        // picture is what is greyed and reduced.
+        const TBitmap own = record;
+        DrawGreyed(own, record, record.PicData);
+        return;
+    }
+    DrawGreyed(source, record, record.PicData);
 }

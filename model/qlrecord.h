@@ -11,11 +11,20 @@
 // brings the other into line; nothing else changes either.
 //
 // A new record has ID 0, 600 zero bytes in PicData and an empty 0 x 0 bitmap
-// until MakeBlankRecord or UnpackPicture sets it up.
+// until MakeBlankRecord, UnpackPicture or DrawPicDataWhenNeeded sets it up.
 class TQLRecord : public TBitmap {
 public:
     std::uint16_t ID = 0;
     PackedPicture PicData{};
+
+    // Makes the bitmap PicData's picture, as UnpackPicture(PicData, *this)
+    // would, but unpacks it only when the bitmap is first used: a base of
+    // thousands of records, of which a screenful is drawn, then costs neither
+    // the time nor the 2,400 bytes a record of the pictures not yet drawn.
+    void DrawPicDataWhenNeeded() { Defer(); }
+
+protected:
+    void MakeDeferred() override;
 };
 
 // ID 0 and a white picture in both copies.

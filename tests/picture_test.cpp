@@ -179,6 +179,44 @@ TEST(ImportPicture, AnySourceSizeCoversTheWholePicture)
     }
 }
 
+// The steps ImportPicture stands for, one after the other on a set-up record.
+void ImportStepByStep(TBitmap& source, TQLRecord& record)
+{
+    source.SetPixelFormat(TPixelFormat::pf24bit);
+    record.SetPixelFormat(TPixelFormat::pf24bit);
+    record.StretchDraw(record.ClipRect(), source);
+    MakeGray(record);
+    record.SetPixelFormat(TPixelFormat::pf4bit);
+    PackPicture(record, record.PicData);
+}
+
+TEST(ImportPicture, GivesWhatStretchGreyReduceAndPackGiveStepByStep)
+{
+    // Colours everywhere in the cube, so that every grey, every palette
+    // entry near a grey and every sampled place counts.
+    // A source without pixels leaves the record's own picture to be greyed.
+    for (const QSize size :
+         {QSize(96, 100), QSize(7, 3), QSize(2000, 5), QSize(48, 50), QSize(0, 0)}) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y,
+                               qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 73) & 0xFF,
+                                    (x * 101 + y * 3) & 0xFF));
+        for (const QImage& form : {image, image.convertToFormat(QImage::Format_Indexed8)}) {
+            TBitmap source(form);
+            TBitmap stepSource(form);
+            TQLRecord record = Unpacked(RandomPicture(4));
+            TQLRecord expected = Unpacked(RandomPicture(4));
+            ImportPicture(source, record);
+            ImportStepByStep(stepSource, expected);
+            EXPECT_EQ(record.PicData, expected.PicData) << size.width() << "x" << size.height();
+            EXPECT_EQ(record.Image(), expected.Image()) << size.width() << "x" << size.height();
+            EXPECT_EQ(source.Image(), stepSource.Image()) << "the source as it was left";
+        }
+    }
+}
+
 TEST(ImportPicture, SourceOnlyChangesPixelFormatAndPaletteSourcesKeepTheirColours)
 {
     QImage image(5, 4, QImage::Format_Indexed8);

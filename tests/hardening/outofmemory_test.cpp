@@ -237,4 +237,27 @@ TEST(OutOfMemory, UnpackPictureThrowsInsteadOfWritingThroughANullImage)
     EXPECT_EQ(record.Width(), kPictureWidth);
 }
 
+TEST(OutOfMemory, ADeferredPictureStaysDeferredWhenItsPixelsCannotBeMade)
+{
+    if (!kCanInject)
+        GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail on demand";
+    TQLRecord record;
+    record.PicData = RandomPicture(6);
+    record.DrawPicDataWhenNeeded();
+    bool threw = false;
+    const bool reached = WithFailingAllocation(0, [&] {
+        try {
+            (void)record.Image();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+    });
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(threw);
+    // Still the record's picture, made once memory is there.
+    TBitmap expected;
+    UnpackPicture(record.PicData, expected);
+    EXPECT_EQ(record.Image(), expected.Image());
+}
+
 } // namespace
