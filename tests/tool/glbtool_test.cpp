@@ -167,6 +167,27 @@ TEST_F(Glbtool, PackReadsImagesBesideTheJsonFile)
         EXPECT_EQ(row.toString().toStdString(), std::string(48, '0'));
 }
 
+TEST_F(Glbtool, PackConvertsImagesWithTheChoicesGiven)
+{
+    // A one-pixel checkerboard: black when sampled, grey when averaged.
+    QImage checkerboard(96, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 96; ++x)
+            checkerboard.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(checkerboard.save(Path("checks.png")));
+    Write("base.json", R"({"records": [{"image": "checks.png"},
+        {"image": "checks.png", "convert": {"scale": "average", "levels": "diffuse"}}]})");
+
+    const ToolRun pack = RunGlbtool({"pack", Path("base.json"), Path("out.bin")});
+    ASSERT_EQ(pack.exitCode, 0) << pack.Err();
+    const QJsonArray records =
+        DumpedObject(RunGlbtool({"dump", Path("out.bin")}))["records"].toArray();
+    ASSERT_EQ(records.size(), 2);
+    for (int row = 0; row < 2; ++row)
+        for (const QJsonValue line : records[row]["pixels"].toArray())
+            EXPECT_EQ(line.toString().toStdString(), std::string(48, row == 0 ? '0' : '1')) << row;
+}
+
 // A base bigger than the limit is written as the window writes it, and the
 // records left out are named; the save succeeded, so the exit code is 0.
 TEST_F(Glbtool, PackSaysWhichRecordsDidNotFit)
@@ -277,7 +298,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"field \"blockIDs\"", "11 entries"}},
         BadJson{"UnreadableImage",
                 OneRecordJson({{"image", "missing.png"}}),
-                {"record 1, field \"image\"", "missing.png"}}),
+                {"record 1, field \"image\"", "missing.png"}},
+        BadJson{
+            "UnknownConvertKey",
+            OneRecordJson({{"image", "missing.png"}, {"convert", QJsonObject{{"dither", true}}}}),
+            {"record 1, field \"convert\"", "unknown key \"dither\""}},
+        BadJson{"UnknownConvertValue",
+                OneRecordJson({{"image", "missing.png"},
+                               {"convert", QJsonObject{{"levels", "floyd"}}}}),
+                {"record 1, field \"convert\", key \"levels\"", "\"floyd\""}}),
     [](const testing::TestParamInfo<BadJson>& info) { return std::string(info.param.name); });
 
 // ----- check -----
