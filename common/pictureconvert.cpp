@@ -37,8 +37,10 @@
 // shares that would leave the rectangle are dropped. Ordered: a value v
 // between the neighbouring levels lo <= v < hi takes hi when
 // (v - lo) / (hi - lo) > (m + 1/2) / 16, m the entry of the 4 x 4 Bayer
-// matrix at the pixel's place in the picture (x % 4, y % 4); a value that is
-// exactly a level stays that level.
+// matrix (rows 0 8 2 10, 12 4 14 6, 3 11 1 9, 15 7 13 5) at the pixel's place
+// in the picture, row y % 4 and column x % 4; a value that is exactly a level
+// stays that level, and k sixteenths of the way up give k upper pixels in
+// every 4 x 4 square.
 #include "pictureconvert.h"
 
 #include "greyweights.h"
@@ -229,7 +231,9 @@ void SampleGreys(const QImage& image, const Placement& place, PictureGreys& grey
 
 // One pass over the source rows: each row is greyed, summed into its target
 // columns, and added with its vertical overlap into the target rows it
-// touches (two at most when the source is taller than the target).
+// touches (two at most when the source is taller than the target). Every
+// source pixel is read once, so a large picture costs little more than
+// reading it did.
 void AverageGreys(const QImage& image, const Placement& place, PictureGreys& greys)
 {
     const QRect& from = place.from;

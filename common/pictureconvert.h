@@ -73,8 +73,9 @@ bool ToneInRange(const ConvertChoices& choices);
 // when it is in another format), so that every format gives the colours
 // ImportPicture sees. Throws std::bad_alloc where memory runs out.
 //
-// With default choices the result is PicData after ImportPicture(source,
-// record); ImportPicture with choices (model/qlrecord.h) calls that very
-// function for them, this one is for showing a preview.
+// With default choices the result equals PicData after ImportPicture(source,
+// record), which the tests and the picture fuzzer hold to; ImportPicture with
+// choices (model/qlrecord.h) still calls that function itself for them. This
+// one is also what a preview shows.
 [[nodiscard]] std::optional<PackedPicture> ConvertPicture(const QImage& source,
                                                           const ConvertChoices& choices);
