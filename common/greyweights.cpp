@@ -152,10 +152,10 @@ void ResolveHalfway(const std::uint32_t* pixels, const std::uint8_t* halfway, st
                     std::uint8_t* greys)
 {
     const ProductTables& products = Products();
-    const void* end = halfway + count;
-    for (auto* mark = static_cast<const std::uint8_t*>(std::memchr(halfway, 1, count)); mark;
-         mark = static_cast<const std::uint8_t*>(std::memchr(
-             mark + 1, 1, std::size_t(static_cast<const std::uint8_t*>(end) - mark - 1)))) {
+    const std::uint8_t* const end = halfway + count;
+    for (const std::uint8_t* mark = halfway;
+         (mark = static_cast<const std::uint8_t*>(std::memchr(mark, 1, std::size_t(end - mark))));
+         ++mark) {
         const std::size_t i = std::size_t(mark - halfway);
         const std::uint32_t p = pixels[i];
         greys[i] =
@@ -175,9 +175,9 @@ int GreyOf(int red, int green, int blue)
 
 void GreysOf(const std::uint32_t* pixels, std::size_t count, std::uint8_t* greys)
 {
-    // The extended arithmetic is off the exact value by far less than 0.01,
-    // so wherever the exact grey is not halfway between two integers it
-    // rounds the same way as the exact value does: n / 100 rounded, n the
+    // The extended arithmetic is off the exact value by less than 10^-15
+    // (a few roundings of 64-bit significands below 256), so wherever the exact grey is not halfway
+    // between two integers it rounds the same way as the exact value does: n / 100 rounded, n the
     // hundredfold grey. Only at halfway (n % 100 == 50, one colour in a
     // hundred) do its own rounding errors decide, and those pixels take the
     // exact rule from the tables. Pixels go in chunks whose halfway marks
