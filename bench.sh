@@ -30,6 +30,8 @@ run() {
 
 # Save, open and import against the libraries' own floors.
 run "$BIN/bench_core"
+# A large picture imported with scale "average" and levels "diffuse".
+run "$BIN/bench_convert"
 # Scrolling and how opening grows, in the window, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
 # Start-up, as whole processes, under a virtual X server and on the offscreen

@@ -1,7 +1,10 @@
 #include "greyweights.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -100,12 +103,102 @@ int RoundToInteger(Fixed v)
     return integer + (half && (sticky || (integer & 1)) ? 1 : 0);
 }
 
+// The grey from the three rounded products: the two sums rounded as the
+// extended arithmetic rounds them, then to an integer.
+int RoundedSum(Fixed r, Fixed g, Fixed b)
+{
+    return RoundToInteger(RoundToExtended(Add(RoundToExtended(Add(r, g)), b)));
+}
+
+// The rounded products of every channel value, for the pixels whose grey lies
+// exactly halfway between two integers. Made once, on first use.
+struct ProductTables {
+    std::array<Fixed, 256> red;
+    std::array<Fixed, 256> green;
+    std::array<Fixed, 256> blue;
+
+    ProductTables()
+    {
+        for (int v = 0; v < 256; ++v) {
+            red[std::size_t(v)] = Product(v, kRedWeight, kRedShift);
+            green[std::size_t(v)] = Product(v, kGreenWeight, kGreenShift);
+            blue[std::size_t(v)] = Product(v, kBlueWeight, kBlueShift);
+        }
+    }
+};
+
+const ProductTables& Products()
+{
+    static const ProductTables tables;
+    return tables;
+}
+
+// 100 times the exact grey 0.3 R + 0.59 G + 0.11 B of a QRgb pixel, at most
+// 25,500.
+inline std::uint32_t HundredfoldGrey(std::uint32_t pixel)
+{
+    return 30 * ((pixel >> 16) & 0xFF) + 59 * ((pixel >> 8) & 0xFF) + 11 * (pixel & 0xFF);
+}
+
+// n / 100 for every n up to 25,599, by a multiplication the compiler can do
+// for many pixels at once.
+inline std::uint32_t Hundredths(std::uint32_t n)
+{
+    return (n * 5243u) >> 19;
+}
+
+// The exact greys of the pixels marked halfway.
+void ResolveHalfway(const std::uint32_t* pixels, const std::uint8_t* halfway, std::size_t count,
+                    std::uint8_t* greys)
+{
+    const ProductTables& products = Products();
+    const std::uint8_t* const end = halfway + count;
+    for (const std::uint8_t* mark = halfway;
+         (mark = static_cast<const std::uint8_t*>(std::memchr(mark, 1, std::size_t(end - mark))));
+         ++mark) {
+        const std::size_t i = std::size_t(mark - halfway);
+        const std::uint32_t p = pixels[i];
+        greys[i] =
+            std::uint8_t(RoundedSum(products.red[(p >> 16) & 0xFF], products.green[(p >> 8) & 0xFF],
+                                    products.blue[p & 0xFF]));
+    }
+}
+
 } // namespace
 
 int GreyOf(int red, int green, int blue)
 {
-    const Fixed r = Product(red, kRedWeight, kRedShift);
-    const Fixed g = Product(green, kGreenWeight, kGreenShift);
-    const Fixed b = Product(blue, kBlueWeight, kBlueShift);
-    return RoundToInteger(RoundToExtended(Add(RoundToExtended(Add(r, g)), b)));
+    return RoundedSum(Product(red, kRedWeight, kRedShift),
+                      Product(green, kGreenWeight, kGreenShift),
+                      Product(blue, kBlueWeight, kBlueShift));
+}
+
+void GreysOf(const std::uint32_t* pixels, std::size_t count, std::uint8_t* greys)
+{
+    // The extended arithmetic is off the exact value by less than 10^-15
+    // (a few roundings of 64-bit significands below 256), so wherever the exact grey is not halfway
+    // between two integers it rounds the same way as the exact value does: n / 100 rounded, n the
+    // hundredfold grey. Only at halfway (n % 100 == 50, one colour in a
+    // hundred) do its own rounding errors decide, and those pixels take the
+    // exact rule from the tables. Pixels go in chunks whose halfway marks
+    // stay in a small buffer, so that the main loop runs on many pixels at
+    // once and the rare halfway pixels are found again with memchr.
+    constexpr std::size_t kChunk = 512;
+    std::array<std::uint8_t, kChunk> halfway;
+    for (std::size_t start = 0; start < count; start += kChunk) {
+        const std::size_t n = std::min(kChunk, count - start);
+        const std::uint32_t* chunk = pixels + start;
+        std::uint8_t* out = greys + start;
+        std::uint8_t any = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t hundredfold = HundredfoldGrey(chunk[i]);
+            const std::uint32_t whole = Hundredths(hundredfold);
+            const std::uint32_t rest = hundredfold - 100 * whole;
+            out[i] = std::uint8_t(whole + (rest > 50 ? 1 : 0));
+            halfway[i] = rest == 50 ? 1 : 0;
+            any |= halfway[i];
+        }
+        if (any)
+            ResolveHalfway(chunk, halfway.data(), n, out);
+    }
 }

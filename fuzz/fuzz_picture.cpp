@@ -1,5 +1,9 @@
 // Arbitrary bytes as a picture file, through the path Change picture takes:
-// ReadPicture, then ImportPicture into a set-up record.
+// ReadPicture, then ImportPicture into a set-up record, once with the default
+// conversion and once with conversion choices taken from the last bytes of
+// the input (which picture readers mostly ignore, so the fuzzer can vary the
+// choices and the picture apart). The default must also come out the same
+// through ConvertPicture, which works out every choice on its own.
 //
 // What reaches ImportPicture must be fully defined, also when an image reader
 // leaves part of its image unwritten (Qt's readers are not instrumented, so a
@@ -8,6 +12,7 @@
 // that no reader wrote shows the filling and makes the two results differ.
 #include "fuzzcheck.h"
 
+#include "pictureconvert.h"
 #include "picturefile.h"
 #include "qlrecord.h"
 
@@ -36,11 +41,41 @@ void IgnoreFree(const volatile void*) {}
 
 void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Every choice from the last three bytes; an input shorter than that uses
+// zeros for the missing ones.
+ConvertChoices ChoicesFrom(const QByteArray& bytes)
+{
+    const auto byte = [&bytes](qsizetype fromEnd) {
+        return fromEnd < bytes.size() ? int(std::uint8_t(bytes[bytes.size() - 1 - fromEnd])) : 0;
+    };
+    const int kinds = byte(0);
+    ConvertChoices choices;
+    choices.scale = ConvertChoices::Scale(kinds & 1);
+    choices.levels = ConvertChoices::Levels((kinds >> 1) % 3);
+    choices.fit = ConvertChoices::Fit((kinds >> 3) % 3);
+    choices.invert = (kinds >> 5) & 1;
+    choices.contrast = byte(1) % 201 + kToneMin;
+    choices.brightness = byte(2) % 201 + kToneMin;
+    return choices;
+}
+
 struct Outcome {
     bool read = false;
     QImage source; // the picture as ImportPicture left it: 24 bits a pixel
     PackedPicture packed{};
+    PackedPicture chosen{}; // with the choices
 };
+
+// The record after ImportPicture with choices, checked to be drawn as a
+// reader draws it.
+PackedPicture Imported(TBitmap& picture, const ConvertChoices& choices)
+{
+    TQLRecord record;
+    MakeBlankRecord(record);
+    ImportPicture(picture, record, choices);
+    CheckRecordDrawn(record);
+    return record.PicData;
+}
 
 Outcome ReadAndImport(const QByteArray& bytes, int heapFill)
 {
@@ -51,13 +86,11 @@ Outcome ReadAndImport(const QByteArray& bytes, int heapFill)
     buffer.open(QIODevice::ReadOnly);
     std::optional<TBitmap> picture = ReadPicture(buffer);
     if (picture) {
-        TQLRecord record;
-        MakeBlankRecord(record);
-        ImportPicture(*picture, record);
-        CheckRecordDrawn(record);
         outcome.read = true;
+        outcome.packed = Imported(*picture, ConvertChoices{});
         outcome.source = picture->Image();
-        outcome.packed = record.PicData;
+        FUZZ_CHECK(ConvertPicture(outcome.source, ConvertChoices{}) == outcome.packed);
+        outcome.chosen = Imported(*picture, ChoicesFrom(bytes));
     }
     gHeapFill = -1;
     return outcome;
@@ -84,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(zeros.source.size() == ones.source.size());
     FUZZ_CHECK(zeros.source == ones.source);
     FUZZ_CHECK(zeros.packed == ones.packed);
+    FUZZ_CHECK(zeros.chosen == ones.chosen);
     return 0;
 }

@@ -191,6 +191,17 @@ void PictureSeeds(Seeds& seeds)
               BmpFile({16, 16, 8, 1, grey, {}},
                       QByteArray("\x10\x01\x00\x00\x00\x02\x03\x02\x04\x02", 10)));
 
+    // A bitmap wider than the picture and of odd sizes, whose last three bytes
+    // choose the conversion (brightness, contrast, then scale, levels, fit and
+    // invert in bits): averaged, with every levels and fit choice.
+    const QByteArray wide = Written(SampleImage(QImage::Format_RGB32).scaled(100, 37), "bmp");
+    for (int levels = 0; levels < 3; ++levels)
+        for (int fit = 0; fit < 3; ++fit) {
+            const char tail[] = {char(130), char(70), char(1 | levels << 1 | fit << 3)};
+            seeds.Put("picture", QStringLiteral("bmp-choices-%1-%2").arg(levels).arg(fit),
+                      wide + QByteArray(tail, 3));
+        }
+
     for (const char* format : {"png", "jpg", "ico", "ppm", "pgm", "pbm", "xbm", "xpm"}) {
         const QByteArray bytes = Written(SampleImage(QImage::Format_RGB32), format);
         if (bytes.isEmpty())

@@ -26,3 +26,18 @@ void ImportPicture(TBitmap& source, TQLRecord& record)
     }
     DrawGreyed(source, record, record.PicData);
 }
+
+void ImportPicture(TBitmap& source, TQLRecord& record, const ConvertChoices& choices)
+{
+    if (choices.IsDefault()) {
+        ImportPicture(source, record);
+        return;
+    }
+    source.SetPixelFormat(TPixelFormat::pf24bit);
+    const std::optional<PackedPicture> picture = ConvertPicture(source.Image(), choices);
+    if (!picture)
+        return;
+    // Drawn first: that is what can fail, and then PicData is left alone too.
+    UnpackPicture(*picture, record);
+    record.PicData = *picture;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picturecodec.h"
+#include "pictureconvert.h"
 #include "tbitmap.h"
 
 #include <cstdint>
@@ -34,3 +35,11 @@ void MakeBlankRecord(TQLRecord& record);
 // pixels, greyed and reduced to the four grey levels. The ID is left alone;
 // source is changed only to 24 bits a pixel. The record must be set up.
 void ImportPicture(TBitmap& source, TQLRecord& record);
+
+// The same with conversion choices (common/pictureconvert.h). Default choices
+// call the function above, so they give exactly what it gives; any others
+// set PicData to ConvertPicture's levels and draw the bitmap from PicData as a
+// reader does. Source is changed only to 24 bits a pixel; an empty source
+// leaves the record as it was. Where memory runs out this throws
+// std::bad_alloc with the record as it was.
+void ImportPicture(TBitmap& source, TQLRecord& record, const ConvertChoices& choices);

@@ -22,11 +22,15 @@ namespace {
 constexpr char kGreyTableDigest[] =
     "6f89abeec3a3e0e322e1c9693a4be0d4170bf45b72f16a83e9a934de2c7c041a";
 
-std::vector<char> GreyTable()
+// Made once for the tests that compare with it: it takes a few seconds.
+const std::vector<char>& GreyTable()
 {
-    std::vector<char> table(std::size_t(1) << 24);
-    for (std::uint32_t c = 0; c < table.size(); ++c)
-        table[c] = char(GreyOf(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)));
+    static const std::vector<char> table = [] {
+        std::vector<char> greys(std::size_t(1) << 24);
+        for (std::uint32_t c = 0; c < greys.size(); ++c)
+            greys[c] = char(GreyOf(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)));
+        return greys;
+    }();
     return table;
 }
 
@@ -67,7 +71,7 @@ TEST(Greys, MakeGrayWritesTheGreyInEveryChannel)
 
 TEST(Greys, AllColoursMatchTheReference)
 {
-    const std::vector<char> table = GreyTable();
+    const std::vector<char>& table = GreyTable();
 #ifdef GLB_HAVE_X87
     std::size_t mismatches = 0;
     for (std::uint32_t c = 0; c < table.size(); ++c) {
@@ -85,4 +89,25 @@ TEST(Greys, AllColoursMatchTheReference)
                                  QCryptographicHash::Sha256)
             .toHex();
     EXPECT_EQ(digest.toStdString(), kGreyTableDigest);
+}
+
+TEST(Greys, GreysOfGivesGreyOfForAllColoursWhateverTheAlpha)
+{
+    const std::vector<char>& table = GreyTable();
+    // Every colour as a QRgb pixel, in TColor order, with alpha bits that vary;
+    // rows of odd lengths so that every chunk boundary falls somewhere else.
+    std::vector<std::uint32_t> pixels(table.size());
+    for (std::uint32_t c = 0; c < pixels.size(); ++c)
+        pixels[c] = (c * 2654435761u) << 24 | (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16;
+    std::vector<std::uint8_t> greys(pixels.size(), 0);
+    for (std::size_t start = 0; start < pixels.size(); start += 4001)
+        GreysOf(pixels.data() + start, std::min<std::size_t>(4001, pixels.size() - start),
+                greys.data() + start);
+    std::size_t mismatches = 0;
+    for (std::uint32_t c = 0; c < pixels.size(); ++c)
+        if (greys[c] != static_cast<std::uint8_t>(table[c]) && ++mismatches <= 5)
+            ADD_FAILURE() << "colour " << (c & 0xFF) << "," << ((c >> 8) & 0xFF) << "," << (c >> 16)
+                          << ": " << int(greys[c]) << ", GreyOf "
+                          << int(static_cast<std::uint8_t>(table[c]));
+    EXPECT_EQ(mismatches, 0u);
 }

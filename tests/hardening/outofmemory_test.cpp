@@ -15,6 +15,8 @@
 #include "basebytes.h"
 #include "basefile.h"
 #include "oldbase.h"
+#include "pictureconvert.h"
+#include "qlrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,6 +260,52 @@ TEST(OutOfMemory, ADeferredPictureStaysDeferredWhenItsPixelsCannotBeMade)
     TBitmap expected;
     UnpackPicture(record.PicData, expected);
     EXPECT_EQ(record.Image(), expected.Image());
+}
+
+TEST(OutOfMemory, ImportPictureWithChoicesThrowsWithTheRecordAsItWasOrConvertsWholly)
+{
+    if (!kCanInject)
+        GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail on demand";
+    // A translucent source, so that it is converted to 24 bits first, and wide
+    // enough that a row of its greys is a block of its own.
+    QImage image(600, 90, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x % 256, y * 2, (x + y) % 256, 200));
+    ConvertChoices choices;
+    choices.scale = ConvertChoices::Scale::Average;
+    choices.levels = ConvertChoices::Levels::Diffuse;
+    choices.fit = ConvertChoices::Fit::Contain;
+    const std::optional<PackedPicture> expected = ConvertPicture(image, choices);
+    ASSERT_TRUE(expected);
+    const PackedPicture before = RandomPicture(6);
+    for (long failing = 0;; ++failing) {
+        TBitmap source(image);
+        TQLRecord record;
+        record.PicData = before;
+        UnpackPicture(record.PicData, record);
+        record.SetPixelFormat(TPixelFormat::pf24bit); // so that drawing it again allocates
+        bool threw = false;
+        const bool reached = WithFailingAllocation(failing, [&] {
+            try {
+                ImportPicture(source, record, choices);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        });
+        if (threw) {
+            ASSERT_EQ(record.PicData, before) << "allocation " << failing;
+            ASSERT_EQ(record.PixelFormat(), TPixelFormat::pf24bit) << "allocation " << failing;
+            ASSERT_EQ(record.Pixel(3, 4), GreyLevelColour(LevelAt(before, 3, 4)));
+        } else {
+            ASSERT_EQ(record.PicData, *expected) << "allocation " << failing;
+            ASSERT_EQ(record.PixelFormat(), TPixelFormat::pf4bit) << "allocation " << failing;
+        }
+        if (!reached)
+            break;
+        ASSERT_TRUE(threw) << "allocation " << failing << " failed unnoticed";
+        ASSERT_LT(failing, 1000) << "the sweep does not end";
+    }
 }
 
 } // namespace

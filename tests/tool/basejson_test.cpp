@@ -3,6 +3,7 @@
 #include "basebytes.h"
 #include "basefile.h"
 #include "basejson.h"
+#include "pictureconvert.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -199,6 +200,52 @@ TEST(BaseFromJson, AnImageBecomesThePictureAsChangePictureMakesIt)
     EXPECT_EQ(Read(relative, dir.path())->records.Record(0).ID, 9);
 }
 
+// "convert" gives the picture the choices make, drawn as a load draws it; an
+// empty one is the same as none, Change picture's default.
+TEST(BaseFromJson, ConvertChoosesHowTheImageBecomesThePicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage gradient(300, 120, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 255 / 299, y * 2, 90));
+    ASSERT_TRUE(gradient.save(dir.filePath(QStringLiteral("gradient.png"))));
+    const QByteArray text = R"({"records": [
+        {"id": 1, "image": "gradient.png", "convert": {"scale": "average", "levels": "diffuse",
+            "fit": "contain", "contrast": 20, "brightness": -10, "invert": true}},
+        {"id": 2, "image": "gradient.png", "convert": {"levels": "ordered", "fit": "cover"}},
+        {"id": 3, "image": "gradient.png", "convert": {}},
+        {"id": 4, "image": "gradient.png"}]})";
+    const auto read = Read(text, dir.path());
+    ASSERT_TRUE(read->ok) << Str(read->error);
+    ASSERT_EQ(read->records.Count(), 4);
+
+    ConvertChoices first;
+    first.scale = ConvertChoices::Scale::Average;
+    first.levels = ConvertChoices::Levels::Diffuse;
+    first.fit = ConvertChoices::Fit::Contain;
+    first.contrast = 20;
+    first.brightness = -10;
+    first.invert = true;
+    ConvertChoices second;
+    second.levels = ConvertChoices::Levels::Ordered;
+    second.fit = ConvertChoices::Fit::Cover;
+    const QImage saved(dir.filePath(QStringLiteral("gradient.png")));
+    EXPECT_EQ(read->records.Record(0).PicData, ConvertPicture(saved, first));
+    EXPECT_EQ(read->records.Record(1).PicData, ConvertPicture(saved, second));
+    EXPECT_NE(read->records.Record(0).PicData, read->records.Record(3).PicData);
+    EXPECT_EQ(read->records.Record(2).PicData, read->records.Record(3).PicData);
+    for (int row = 0; row < 4; ++row) {
+        const TQLRecord& record = read->records.Record(row);
+        EXPECT_EQ(record.ID, row + 1);
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+                ASSERT_EQ(record.Pixel(x, y), GreyLevelColour(LevelAt(record.PicData, x, y)))
+                    << row << " " << x << "," << y;
+    }
+}
+
 // ----- Faults: each names where it lies, and nothing is added. -----
 
 namespace {
@@ -311,5 +358,44 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ImageNotPath", R"({"records": [{"image": 3}]})", {"record 0, field \"image\""}},
         Fault{"ImageNotAPicture",
               R"({"records": [{"image": "."}]})",
-              {"record 0, field \"image\"", "cannot be read as a picture"}}),
+              {"record 0, field \"image\"", "cannot be read as a picture"}},
+        // The choices are checked before the image is read.
+        Fault{"ConvertNotObject",
+              R"({"records": [{"image": "a.png", "convert": "average"}]})",
+              {"record 0, field \"convert\"", "not an object"}},
+        Fault{"ConvertUnknownKey",
+              R"({"records": [{}, {"image": "a.png", "convert": {"sharpen": 1}}]})",
+              {"record 1, field \"convert\"", "unknown key \"sharpen\""}},
+        Fault{
+            "ConvertUnknownScale",
+            R"({"records": [{"image": "a.png", "convert": {"scale": "blur"}}]})",
+            {"record 0, field \"convert\", key \"scale\"", "\"blur\"", "\"sample\", \"average\""}},
+        Fault{"ConvertLevelsNotAName",
+              R"({"records": [{"image": "a.png", "convert": {"levels": 2}}]})",
+              {"record 0, field \"convert\", key \"levels\"",
+               "\"nearest\", \"diffuse\", \"ordered\""}},
+        Fault{"ConvertFitInCapitals",
+              R"({"records": [{"image": "a.png", "convert": {"fit": "Cover"}}]})",
+              {"key \"fit\"", "\"Cover\"", "\"stretch\", \"contain\", \"cover\""}},
+        Fault{"ConvertContrastTooHigh",
+              R"({"records": [{"image": "a.png", "convert": {"contrast": 101}}]})",
+              {"record 0, field \"convert\", key \"contrast\"", "101", "-100..100"}},
+        Fault{"ConvertBrightnessTooLow",
+              R"({"records": [{"image": "a.png", "convert": {"brightness": -101}}]})",
+              {"key \"brightness\"", "-101"}},
+        Fault{"ConvertBrightnessFraction",
+              R"({"records": [{"image": "a.png", "convert": {"brightness": 2.5}}]})",
+              {"key \"brightness\"", "2.5"}},
+        Fault{"ConvertContrastString",
+              R"({"records": [{"image": "a.png", "convert": {"contrast": "5"}}]})",
+              {"key \"contrast\"", "\"5\""}},
+        Fault{"ConvertInvertNotBool",
+              R"({"records": [{"image": "a.png", "convert": {"invert": 1}}]})",
+              {"record 0, field \"convert\", key \"invert\"", "not true or false"}},
+        Fault{"ConvertWithoutImage",
+              R"({"records": [{"convert": {}}]})",
+              {"record 0", "\"convert\"", "\"image\""}},
+        Fault{"ConvertWithPixels",
+              OneRecord(-1, QJsonValue(), {{"convert", QJsonObject{}}}),
+              {"record 1", "\"convert\"", "\"image\""}}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "basebytes.h"
 #include "basejson.h"
 #include "baseread.h"
+#include "hardening/bmpbytes.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -154,6 +155,57 @@ TEST_F(Glbtool, PackReadsImagesBesideTheJsonFile)
         EXPECT_EQ(row.toString().toStdString(), std::string(48, '0'));
 }
 
+TEST_F(Glbtool, PackConvertsImagesWithTheChoicesGiven)
+{
+    // A one-pixel checkerboard: black when sampled, grey when averaged.
+    QImage checkerboard(96, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 96; ++x)
+            checkerboard.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(checkerboard.save(Path("checks.png")));
+    Write("base.json", R"({"records": [{"image": "checks.png"},
+        {"image": "checks.png", "convert": {"scale": "average", "levels": "diffuse"}}]})");
+
+    const ToolRun pack = RunGlbtool({"pack", Path("base.json"), Path("out.bin")});
+    ASSERT_EQ(pack.exitCode, 0) << pack.Err();
+    const QJsonArray records =
+        DumpedObject(RunGlbtool({"dump", Path("out.bin")}))["records"].toArray();
+    ASSERT_EQ(records.size(), 2);
+    for (int row = 0; row < 2; ++row)
+        for (const QJsonValue line : records[row]["pixels"].toArray())
+            EXPECT_EQ(line.toString().toStdString(), std::string(48, row == 0 ? '0' : '1')) << row;
+}
+
+// A hostile image meets the choices only once it has been read as Change
+// picture reads it: one declaring a vast size is refused before it is
+// allocated, one cut short is converted with its missing rows black.
+TEST_F(Glbtool, PackWithChoicesRefusesVastImagesAndConvertsCutOnes)
+{
+    Write("vast.bmp", BmpFile({100000, 100000, 24, 0, {}, {}}, QByteArray(64, '\x33')));
+    const QByteArray whiteRow(BmpRowBytes(40, 24), '\xFF');
+    Write("cut.bmp", BmpFile({40, -40, 24, 0, {}, {}}, whiteRow.repeated(20) + whiteRow.left(7)));
+    const char* convert = R"("convert": {"scale": "average", "levels": "diffuse", "fit": "cover"})";
+    Write("vast.json", QByteArray(R"({"records": [{"image": "vast.bmp", )") + convert + "}]}");
+    Write("cut.json", QByteArray(R"({"records": [{"image": "cut.bmp", )") + convert + "}]}");
+
+    const ToolRun vast = RunGlbtool({"pack", Path("vast.json"), Path("vast.bin")});
+    EXPECT_EQ(vast.exitCode, kExitFileFailed);
+    EXPECT_SAYS(vast.Err(), "cannot be read as a picture");
+    EXPECT_FALSE(QFile::exists(Path("vast.bin")));
+
+    const ToolRun cut = RunGlbtool({"pack", Path("cut.json"), Path("cut.bin")});
+    ASSERT_EQ(cut.exitCode, 0) << cut.Err();
+    const QJsonArray rows =
+        DumpedObject(RunGlbtool({"dump", Path("cut.bin")}))["records"][0]["pixels"].toArray();
+    ASSERT_EQ(rows.size(), kPictureHeight);
+    // The 20 whole white rows of 40 fill the top 25 rows of 50; the bottom
+    // half is black but for the row where the two meet.
+    EXPECT_EQ(rows[0].toString().toStdString(), std::string(48, '3'));
+    EXPECT_EQ(rows[23].toString().toStdString(), std::string(48, '3'));
+    EXPECT_EQ(rows[27].toString().toStdString(), std::string(48, '0'));
+    EXPECT_EQ(rows[49].toString().toStdString(), std::string(48, '0'));
+}
+
 // A base bigger than the limit is written as the window writes it, and the
 // records left out are named; the save succeeded, so the exit code is 0.
 TEST_F(Glbtool, PackSaysWhichRecordsDidNotFit)
@@ -244,7 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad.json", "record 1, field \"pixels\", row 7, column 20", "not written"}},
         BadJson{"UnreadableImage",
                 OneRecordJson({{"image", "missing.png"}}),
-                {"bad.json", "record 1, field \"image\"", "missing.png", "not written"}}),
+                {"bad.json", "record 1, field \"image\"", "missing.png", "not written"}},
+        BadJson{
+            "UnknownConvertKey",
+            OneRecordJson({{"image", "missing.png"}, {"convert", QJsonObject{{"dither", true}}}}),
+            {"bad.json", "record 1, field \"convert\"", "unknown key \"dither\"", "not written"}}),
     [](const testing::TestParamInfo<BadJson>& info) { return std::string(info.param.name); });
 
 // ----- check -----

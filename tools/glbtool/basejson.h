@@ -37,8 +37,15 @@ QByteArray BaseToJson(bool ok, const QString& message, const BlockList& blockIDs
 // Reads the text back, ignoring "ok" and "message". A record takes its picture
 // from "pixels", or from "image" (a picture file, a relative path taken from
 // imageFolder, turned into the record's picture as Change picture does), or is
-// blank as Add record makes it when it has neither. A missing "id" is 0, a
-// missing or short "blockIDs" is filled up with zeros.
+// blank as Add record makes it when it has neither. A record with "image" may
+// carry a "convert" object with the conversion choices (common/pictureconvert.h):
+//
+//   "convert": {"scale": "average", "levels": "diffuse", "fit": "contain",
+//               "contrast": 20, "brightness": -10, "invert": false}
+//
+// every key optional, a missing one at its default ("sample", "nearest",
+// "stretch", 0, 0, false). A missing "id" is 0, a missing or short "blockIDs"
+// is filled up with zeros.
 //
 // Everything is checked before anything is added: on false, records is
 // untouched and error names the record and field at fault (records and rows

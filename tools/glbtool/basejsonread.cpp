@@ -3,6 +3,7 @@
 // mended from the message alone.
 #include "basejson.h"
 
+#include "pictureconvert.h"
 #include "picturefile.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -133,9 +135,91 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
     return true;
 }
 
-// The record's picture from an outside picture file, as Change picture makes it.
-bool ReadImage(const QJsonValue& value, const QDir& folder, TQLRecord& record, const QString& where,
-               QString& error)
+// One of the named choices of a "convert" object, when the key is there.
+template <typename Choice>
+bool ReadNamedChoice(const QJsonObject& object, const char* key, const QStringList& names,
+                     std::optional<Choice> (*fromName)(const QString&), Choice& choice,
+                     const QString& field, QString& error)
+{
+    const QString name = QString::fromLatin1(key);
+    if (!object.contains(name))
+        return true;
+    const QJsonValue value = object.value(name);
+    const std::optional<Choice> read = value.isString() ? fromName(value.toString()) : std::nullopt;
+    if (!read) {
+        error = QStringLiteral("%1, key \"%2\": %3 is not one of \"%4\"")
+                    .arg(field, name, Shown(value), names.join(QStringLiteral("\", \"")));
+        return false;
+    }
+    choice = *read;
+    return true;
+}
+
+// Contrast or brightness: a whole number in kToneMin..kToneMax.
+bool ReadTone(const QJsonObject& object, const char* key, int& tone, const QString& field,
+              QString& error)
+{
+    const QString name = QString::fromLatin1(key);
+    if (!object.contains(name))
+        return true;
+    const QJsonValue value = object.value(name);
+    const double number = value.toDouble(kToneMax + 1);
+    if (!value.isDouble() || number != std::floor(number) || number < kToneMin ||
+        number > kToneMax) {
+        error = QStringLiteral("%1, key \"%2\": %3 is not a whole number in %4..%5")
+                    .arg(field, name, Shown(value))
+                    .arg(kToneMin)
+                    .arg(kToneMax);
+        return false;
+    }
+    tone = int(number);
+    return true;
+}
+
+bool ReadInvert(const QJsonObject& object, bool& invert, const QString& field, QString& error)
+{
+    const QJsonValue value = object.value(QStringLiteral("invert"));
+    if (value.isUndefined())
+        return true;
+    if (!value.isBool()) {
+        error =
+            QStringLiteral("%1, key \"invert\": %2 is not true or false").arg(field, Shown(value));
+        return false;
+    }
+    invert = value.toBool();
+    return true;
+}
+
+// The conversion choices of a record's "convert" object; where names the record.
+bool ReadConvert(const QJsonValue& value, ConvertChoices& choices, const QString& where,
+                 QString& error)
+{
+    const QString field = where + QStringLiteral(", field \"convert\"");
+    if (!value.isObject()) {
+        error = QStringLiteral("%1: %2 is not an object").arg(field, Shown(value));
+        return false;
+    }
+    const QJsonObject object = value.toObject();
+    QString unknown;
+    if (!OnlyKnownKeys(object, {"scale", "levels", "fit", "contrast", "brightness", "invert"},
+                       unknown)) {
+        error = QStringLiteral("%1: unknown key \"%2\"").arg(field, unknown);
+        return false;
+    }
+    return ReadNamedChoice(object, "scale", ScaleNames(), &ScaleFromName, choices.scale, field,
+                           error) &&
+           ReadNamedChoice(object, "levels", LevelsNames(), &LevelsFromName, choices.levels, field,
+                           error) &&
+           ReadNamedChoice(object, "fit", FitNames(), &FitFromName, choices.fit, field, error) &&
+           ReadTone(object, "contrast", choices.contrast, field, error) &&
+           ReadTone(object, "brightness", choices.brightness, field, error) &&
+           ReadInvert(object, choices.invert, field, error);
+}
+
+// The record's picture from an outside picture file, as Change picture makes it
+// with the choices given.
+bool ReadImage(const QJsonValue& value, const QDir& folder, const ConvertChoices& choices,
+               TQLRecord& record, const QString& where, QString& error)
 {
     const QString field = where + QStringLiteral(", field \"image\"");
     if (!value.isString() || value.toString().isEmpty()) {
@@ -148,7 +232,7 @@ bool ReadImage(const QJsonValue& value, const QDir& folder, TQLRecord& record, c
         error = QStringLiteral("%1: \"%2\" cannot be read as a picture").arg(field).arg(path);
         return false;
     }
-    ImportPicture(*source, record);
+    ImportPicture(*source, record, choices);
     return true;
 }
 
@@ -162,7 +246,7 @@ std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const 
     }
     const QJsonObject object = value.toObject();
     QString unknown;
-    if (!OnlyKnownKeys(object, {"id", "pixels", "image"}, unknown)) {
+    if (!OnlyKnownKeys(object, {"id", "pixels", "image", "convert"}, unknown)) {
         error = QStringLiteral("%1: unknown field \"%2\"").arg(where).arg(unknown);
         return nullptr;
     }
@@ -178,6 +262,16 @@ std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const 
         error = QStringLiteral("%1: has both \"pixels\" and \"image\"; give one").arg(where);
         return nullptr;
     }
+    ConvertChoices choices;
+    if (object.contains(QStringLiteral("convert"))) {
+        if (!hasImage) {
+            error =
+                QStringLiteral("%1: \"convert\" is for an \"image\", and there is none").arg(where);
+            return nullptr;
+        }
+        if (!ReadConvert(object.value("convert"), choices, where, error))
+            return nullptr;
+    }
     auto record = std::make_unique<TQLRecord>();
     if (hasPixels) {
         if (!ReadPixels(object.value("pixels"), record->PicData, where, error))
@@ -185,7 +279,7 @@ std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const 
         UnpackPicture(record->PicData, *record);
     } else {
         MakeBlankRecord(*record);
-        if (hasImage && !ReadImage(object.value("image"), folder, *record, where, error))
+        if (hasImage && !ReadImage(object.value("image"), folder, choices, *record, where, error))
             return nullptr;
     }
     record->ID = id; // after MakeBlankRecord, which sets ID 0
