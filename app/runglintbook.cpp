@@ -1,5 +1,6 @@
 #include "runglintbook.h"
 
+#include "commandline.h"
 #include "lzodll.h"
 #include "messageboxes.h"
 #include "tform1.h"
@@ -98,6 +99,7 @@ int RunGlintbook(int argc, char** argv, const std::function<void(TForm1&)>& befo
 {
     PreferLargeHeapPages();
     GlintbookApplication application(argc, argv);
+    const QString startFile = FileNamedOnCommandLine(application);
     if (!LzoLibraryUsable()) {
         ShowStartupFailure();
         return 1;
@@ -107,5 +109,6 @@ int RunGlintbook(int argc, char** argv, const std::function<void(TForm1&)>& befo
     if (beforeShow)
         beforeShow(form);
     form.show();
+    OpenAtStart(form, startFile);
     return application.exec();
 }

@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    return RunGlintbook(argc, argv, [&path](TForm1& form) {
+    // The program's own command line would open the base a second time once
+    // the window is shown; it gets only the program's name.
+    return RunGlintbook(1, argv, [&path](TForm1& form) {
         // What the Open command does around the reader, less its dialog.
         QString fileName;
         CapturedMessages messages;

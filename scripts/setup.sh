@@ -11,7 +11,7 @@ GLB_PACKAGES=(
     qt6-base-dev liblzo2-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core openbox xdotool
     valgrind
 )
 
