@@ -500,6 +500,8 @@ TEST(GlbtoolUsage, WrongUsageGivesTheUsageTextAndExitCode2)
     const QStringList cases[] = {
         {},
         {"frobnicate"},
+        {"--frobnicate", "dump", "a.bin"},
+        {"dump", "--version", "a.bin"},
         {"dump"},
         {"dump", "a.bin", "b.bin"},
         {"pack", "a.json"},
@@ -522,9 +524,24 @@ TEST(GlbtoolUsage, WrongUsageGivesTheUsageTextAndExitCode2)
 
 TEST(GlbtoolUsage, HelpGoesToStandardOutput)
 {
-    for (const QStringList& args : {QStringList{"--help"}, QStringList{"export", "-h"}}) {
+    const QStringList cases[] = {{"--help"}, {"-h"}, {"help"}, {"export", "-h"}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = RunGlbtool(args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_SAYS(run.Out(), "glbtool export  [--old] BASE DIR [--scale N]");
+        EXPECT_SAYS(run.Out(), "glbtool --help | --version");
+        EXPECT_EQ(run.Err(), "");
+    }
+}
+
+TEST(GlbtoolUsage, VersionIsTheProjectsOnStandardOutput)
+{
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"-v", "dump"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = RunGlbtool(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.Out(), "glbtool " PROJECT_VERSION "\n");
+        EXPECT_EQ(run.Err(), "");
     }
 }

@@ -4,8 +4,6 @@
 // a user gives.
 #include "windowtest.h"
 
-#include "glbversion.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -135,7 +133,7 @@ void StartFileTest::optionsThatEndTheProgram_data()
 
     const QString name = QFileInfo(QStringLiteral(STARTFILE_PROGRAM)).fileName();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                               << name + QLatin1Char(' ') + QLatin1String(kGlintbookVersion) +
+                               << name + QLatin1Char(' ') + QLatin1String(PROJECT_VERSION) +
                                       QLatin1Char('\n')
                                << QString();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
