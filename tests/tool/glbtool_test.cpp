@@ -406,9 +406,13 @@ TEST_F(Glbtool, ConvertWritesWhatImportReads)
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0]["id"].toInt(), 12);
     EXPECT_EQ(records[1]["id"].toInt(), 5);
-    // Slot 3's picture lies at 50 + 600 * 3.
+    // Slot 3's picture lies at 50 + 600 * 3. Taken through mid(), whose size
+    // is checked, since GCC's bounds check in the sanitizer build cannot tell
+    // old from Qt's one-byte empty array.
+    const QByteArray slot3Bytes = old.mid(50 + 600 * 3, 600);
+    ASSERT_EQ(slot3Bytes.size(), 600);
     PackedPicture slot3;
-    std::copy_n(old.constData() + 1850, 600, reinterpret_cast<char*>(slot3.data()));
+    std::copy(slot3Bytes.cbegin(), slot3Bytes.cend(), reinterpret_cast<char*>(slot3.data()));
     EXPECT_EQ(records[0]["pixels"][10].toString(), PixelRow(slot3, 10));
 
     const ToolRun convert = RunGlbtool({"convert", Path("old.bin"), Path("new.bin")});
