@@ -50,10 +50,8 @@ void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift)
         (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return;
     const int row = LBBlockList->ItemIndex();
-    if (!ValidRow(row))
-        return;
-    BlockIDs[row] = 0;
-    LBBlockList->viewport()->repaint();
+    if (ValidRow(row))
+        mEdits->SetBlockEntry(row, 0);
 }
 
 void TForm1::LBBlockListKeyPress(QChar& key)
@@ -77,7 +75,7 @@ void TForm1::EdBlockIDExit()
     const int row = LBBlockList->ItemIndex();
     const std::optional<std::uint16_t> id = EdBlockID->TypedID();
     if (id && ValidRow(row))
-        BlockIDs[row] = *id;
+        mEdits->SetBlockEntry(row, *id);
     EdBlockID->hide();
     LBBlockList->viewport()->repaint();
 }

@@ -15,6 +15,7 @@ void TForm1::New1Click()
     CloseEditorsWithoutStoring();
     FileName.clear();
     ClearBase();
+    mEdits->Forget();
     UpdateTitle();
     LBBlockList->SetItemIndex(0);
     LBBlockListClick();
@@ -40,13 +41,21 @@ void TForm1::OpenFile(const QString& path)
 {
     // The open base is discarded before the file is read, whatever it holds.
     New1Click();
-    if (LoadBase(path)) {
-        LBBlockList->viewport()->repaint();
-        UpdateTitle();
-    } else {
+    LoadReport report;
+    if (!LoadBase(path, &report)) {
         // Nothing of a base the reader refused stays.
         New1Click();
+        return;
     }
+    LBBlockList->viewport()->repaint();
+    // A save would rewrite the file with only the records before the damage,
+    // and the rest of the user's file would be gone unseen: the base keeps
+    // the records read but is bound to no file.
+    if (report.Damaged())
+        FileName.clear();
+    UpdateTitle();
+    if (report.Damaged())
+        ShowDamagedBase(this, mRecords->Count(), report);
 }
 
 void TForm1::Importoldbase1Click()
@@ -91,10 +100,10 @@ void TForm1::About1Click()
     ShowAbout(this);
 }
 
-bool TForm1::LoadBase(const QString& path)
+bool TForm1::LoadBase(const QString& path, LoadReport* report)
 {
     WindowMessageSink messages(this);
-    return ::LoadBase(path, *mRecords, BlockIDs, FileName, messages);
+    return ::LoadBase(path, *mRecords, BlockIDs, FileName, messages, report);
 }
 
 bool TForm1::ImportOldBase(const QString& path)
@@ -106,8 +115,11 @@ bool TForm1::ImportOldBase(const QString& path)
 bool TForm1::SaveBase(const QString& path)
 {
     SaveReport report;
+    const BlockList untidied = BlockIDs;
     const bool saved = ::SaveBase(path, *mRecords, BlockIDs, FileName, &report);
-    // The writer tidied the block list, whatever came of the write.
+    // The writer tidied the block list, whatever came of the write: a step
+    // of the history, so that undo gives back the list as the user had it.
+    mEdits->BlocksTidied(untidied);
     LBBlockList->viewport()->repaint();
     if (!saved)
         ShowSaveFailure(this, path, report.error);

@@ -3,7 +3,9 @@
 #include "picturefile.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +15,26 @@
 namespace {
 
 constexpr int kPreviewSide = 150;
+
+// Hides a popup that opens while its dialog is hidden.
+class PopupOfHiddenDialog final : public QObject {
+public:
+    PopupOfHiddenDialog(const QWidget* dialog, QWidget* popup) : QObject(popup), mDialog(dialog)
+    {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !mDialog->isVisible())
+            QMetaObject::invokeMethod(watched, "hide", Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QWidget* mDialog;
+};
 
 } // namespace
 
@@ -36,6 +58,8 @@ QFileDialog& FileDialog::MadeDialog()
     mDialog->setNameFilters(mFilters);
     if (mWithPreview)
         BuildPicturePreview();
+    if (QCompleter* completer = NameCompleter())
+        new PopupOfHiddenDialog(mDialog, completer->popup());
     return *mDialog;
 }
 
@@ -51,22 +75,31 @@ bool FileDialog::Execute()
     if (!mFileName.isEmpty())
         dialog.selectFile(mFileName);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    CloseNameCompletion();
+    ReturnToWindow();
     if (!chosen)
         return false;
     mFileName = dialog.selectedFiles().constFirst();
     return true;
 }
 
-void FileDialog::CloseNameCompletion()
+void FileDialog::ReturnToWindow()
 {
     // A name typed faster than the dialog reads the folder and accepted with
     // Enter leaves the name field's list of matches open when the dialog
-    // closes. Open over the main window, it would take the next click and keep
-    // Qt from regarding the window as active, so that focus moves there would
-    // send no focus events.
+    // closes, and the folder's contents, arriving later, can open it again.
+    // Open over the main window, the list would take the next click. It is
+    // closed now, and PopupOfHiddenDialog closes it whenever it opens again
+    // while the dialog is hidden.
     if (QCompleter* completer = NameCompleter())
         completer->popup()->hide();
+    // Closing that list while the dialog closes leaves Qt's widgets without an
+    // active window although the window system has given the main window the
+    // focus; focus moves there would then send no focus events. The widgets
+    // are told what the window system says.
+    QWidget* window = mParent->window();
+    if (QGuiApplication::focusWindow() == window->windowHandle() &&
+        QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
 }
 
 void FileDialog::AddPicturePreview()

@@ -38,7 +38,7 @@ public:
 private:
     QFileDialog& MadeDialog();
     QCompleter* NameCompleter() const;
-    void CloseNameCompletion();
+    void ReturnToWindow();
     void BuildPicturePreview();
     void ShowPreview(const QString& path);
 

@@ -26,6 +26,20 @@ private:
     std::function<bool(const QString&)> mAcceptable;
 };
 
+enum class TextStep { None, Undo, Redo };
+
+TextStep TextStepOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Z)
+        return TextStep::Undo;
+    if ((modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && event.key() == Qt::Key_Z) ||
+        (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Y))
+        return TextStep::Redo;
+    return TextStep::None;
+}
+
 // True when text is before with one run of characters taken out.
 bool OnlyRemoves(const QString& before, const QString& text)
 {
@@ -70,8 +84,24 @@ void FlyingEdit::SetText(const QString& text)
     mLastText = text;
 }
 
+bool FlyingEdit::event(QEvent* event)
+{
+    // The editor's undo keys are its own, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride &&
+        TextStepOf(*static_cast<QKeyEvent*>(event)) != TextStep::None) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void FlyingEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (const TextStep step = TextStepOf(*event); step != TextStep::None) {
+        step == TextStep::Undo ? undo() : redo();
+        event->accept();
+        return;
+    }
     QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && OnKeyPress) {
         OnKeyPress(typed);

@@ -19,6 +19,9 @@
 // runs then, inside the focus move, so before the call that moved the focus
 // returns. A menu that opens, a dialog that opens or another application
 // taking the focus does not leave the editor.
+//
+// Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, undo and redo typing in the editor;
+// while it has the focus they never reach the window's own commands.
 class FlyingEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -54,6 +57,7 @@ public:
     std::function<void()> OnExit;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;

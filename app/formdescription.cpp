@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +76,41 @@ QAction* Separator(QMenu* menu, const char* name)
     return separator;
 }
 
+// Centres a window's frame on its screen once the window is first shown. A
+// window manager adds the frame only when the window is mapped, so the frame
+// is centred again when the window is first exposed; until then its client
+// area is centred, which is exact where there is no frame.
+class CentredWhenShown final : public QObject {
+public:
+    explicit CentredWhenShown(QWidget* window) : QObject(window), mWindow(window)
+    {
+        Centre();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mWindow && event->type() == QEvent::Show && mWindow->windowHandle())
+            mWindow->windowHandle()->installEventFilter(this);
+        else if (watched != mWindow && event->type() == QEvent::Expose) {
+            Centre();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Centre()
+    {
+        if (const QScreen* screen = mWindow->screen())
+            mWindow->move(mWindow->pos() + screen->availableGeometry().center() -
+                          mWindow->frameGeometry().center());
+    }
+
+    QWidget* mWindow;
+};
+
 } // namespace
 
 void TForm1::CreateComponents()
@@ -116,8 +152,7 @@ void TForm1::CreateComponents()
     // cannot be resized, and starts centred on the screen.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    new CentredWhenShown(this);
 }
 
 void TForm1::CreateMenu()
@@ -141,9 +176,22 @@ void TForm1::CreateMenu()
     N2 = Separator(File1, "N2");
     Exit1 = MenuItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
+    CreateEditMenu();
+
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = MenuItem(Help1, "About1", QStringLiteral("A&bout..."));
+}
+
+void TForm1::CreateEditMenu()
+{
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = MenuItem(Edit1, "Undo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = MenuItem(Edit1, "Redo1", QStringLiteral("&Redo"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    N4 = Separator(Edit1, "N4");
 }
 
 void TForm1::CreateRecordGroup()
@@ -152,6 +200,7 @@ void TForm1::CreateRecordGroup()
                       9, 350, 333);
 
     mRecords = new RecordListModel(this);
+    mEdits = new BaseEdits(*mRecords, BlockIDs, *this, this);
     LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
     LBQuillon->setModel(mRecords);
     LBQuillon->setItemDelegate(new OwnerDrawDelegate(
@@ -224,6 +273,9 @@ void TForm1::BindEvents()
     connect(Importoldbase1, &QAction::triggered, this, &TForm1::Importoldbase1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
+    connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
+    BindHistoryCaptions();
 
     LBQuillon->OnClick = [this] { LBQuillonClick(); };
     LBQuillon->OnDblClick = [this] { LBQuillonDblClick(); };

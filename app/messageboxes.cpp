@@ -42,6 +42,19 @@ void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow)
                 .arg(firstRow + 1));
 }
 
+void ShowDamagedBase(QWidget* owner, int recordsRead, const LoadReport& report)
+{
+    const QString records = recordsRead == 1 ? QStringLiteral("1 record was")
+                                             : QStringLiteral("%1 records were").arg(recordsRead);
+    ShowBox(owner, QMessageBox::Warning, kFileCaption,
+            QStringLiteral("The file is damaged: %1 read, and reading stopped at byte %2 (%3).\n"
+                           "The base is not bound to the file, so that Save cannot overwrite "
+                           "what could not be read: Save asks for a file name.")
+                .arg(records)
+                .arg(report.stopOffset)
+                .arg(report.StopReason()));
+}
+
 void ShowAbout(QWidget* owner)
 {
     ShowBox(owner, QMessageBox::NoIcon, QStringLiteral("About"),

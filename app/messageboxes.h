@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loadreport.h"
 #include "messagesink.h"
 
 class QWidget;
@@ -22,6 +23,10 @@ void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason)
 
 // Records that the writer left out at the size limit (they stay in the list).
 void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow);
+
+// A base read only up to damage in the file: how many records were read and
+// where reading stopped; the base is bound to no file.
+void ShowDamagedBase(QWidget* owner, int recordsRead, const LoadReport& report);
 
 void ShowAbout(QWidget* owner);
 

@@ -82,22 +82,14 @@ void TForm1::BtnAddRecordClick()
     int position = LBQuillon->ItemIndex();
     if (position < 0 || position > mRecords->Count())
         position = mRecords->Count();
-    auto record = std::make_unique<TQLRecord>();
-    MakeBlankRecord(*record);
-    mRecords->Insert(position, std::move(record));
-    LBQuillon->SetItemIndex(position);
-    LBQuillonClick();
+    mEdits->AddRecord(position);
 }
 
 void TForm1::BtnDeleteRecordClick()
 {
     const int row = LBQuillon->ItemIndex();
-    if (row < 0 || row >= mRecords->Count())
-        return;
-    PaintBox1->Clear();
-    mRecords->Delete(row);
-    LBQuillon->SetItemIndex(row < mRecords->Count() ? row : row - 1);
-    LBQuillonClick();
+    if (row >= 0 && row < mRecords->Count())
+        mEdits->DeleteRecord(row);
 }
 
 void TForm1::BtnChangePictureClick()
@@ -111,10 +103,9 @@ void TForm1::BtnChangePictureClick()
     std::optional<TBitmap> picture = ReadPictureFile(OpenPictureDialog1->FileName());
     if (!picture)
         return;
-    TQLRecord& record = mRecords->Record(row);
-    ImportPicture(*picture, record);
-    mRecords->RecordChanged(row);
-    PaintBox1->StretchDraw(record.Image());
+    TQLRecord changed = mRecords->Record(row);
+    ImportPicture(*picture, changed);
+    mEdits->SetPicture(row, changed, QStringLiteral("Change picture"));
 }
 
 void TForm1::EdFlyingKeyPress(QChar& key)
@@ -126,10 +117,8 @@ void TForm1::EdFlyingExit()
 {
     const int row = LBQuillon->ItemIndex();
     const std::optional<std::uint16_t> id = EdFlying->TypedID();
-    if (id && row >= 0 && row < mRecords->Count()) {
-        mRecords->Record(row).ID = *id;
-        mRecords->RecordChanged(row);
-    }
+    if (id && row >= 0 && row < mRecords->Count())
+        mEdits->SetID(row, *id);
     LBQuillon->viewport()->repaint();
     EdFlying->hide();
 }

@@ -39,14 +39,25 @@ void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record)
 
 void RecordListModel::Delete(int row)
 {
-    if (Updating()) {
-        mRows.erase(mRows.begin() + row);
-        return;
-    }
     // The record goes with its row: nothing can draw the row without it.
-    beginRemoveRows({}, row, row);
+    Take(row);
+}
+
+std::unique_ptr<TQLRecord> RecordListModel::Take(int row)
+{
+    if (!Updating())
+        beginRemoveRows({}, row, row);
+    std::unique_ptr<TQLRecord> record = std::move(mRows.at(std::size_t(row)));
     mRows.erase(mRows.begin() + row);
-    endRemoveRows();
+    if (!Updating())
+        endRemoveRows();
+    return record;
+}
+
+void RecordListModel::Replace(int row, const TQLRecord& record)
+{
+    *mRows.at(std::size_t(row)) = record;
+    RecordChanged(row);
 }
 
 void RecordListModel::Clear()

@@ -36,6 +36,10 @@ public:
 
     // Inserts record as row (0 <= row <= Count()).
     void Insert(int row, std::unique_ptr<TQLRecord> record);
+    // Takes the record of row out of the list, with its row.
+    std::unique_ptr<TQLRecord> Take(int row);
+    // The record of row becomes a copy of record.
+    void Replace(int row, const TQLRecord& record);
     // Destroys every record with its row.
     void Clear();
     // Tells the list that the record of row was changed in place.

@@ -20,6 +20,9 @@ TForm1::~TForm1()
     // they go must not run its exit step on a window half gone.
     EdFlying->OnExit = nullptr;
     EdBlockID->OnExit = nullptr;
+    // The history goes with the window's children and tells of its clearing
+    // then, when the menu it would update may be gone already.
+    disconnect(&mEdits->History(), nullptr, this, nullptr);
 }
 
 void TForm1::Loaded()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "baseedits.h"
 #include "blocklist.h"
+#include "loadreport.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -27,7 +29,7 @@ extern BlockList BlockIDs;
 // is bound to. The handlers carry the names of the controls and events that
 // raise them; the work behind them lives in the model and in the helpers of
 // this folder.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private StepView {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -67,8 +69,17 @@ public:
     QAction* Importoldbase1 = nullptr;
     FlyingEdit* EdFlying = nullptr;
 
+    // The Edit menu, between File and Help.
+    QMenu* Edit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* N4 = nullptr;
+
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
+
+    // Every change to the base, as steps of the undo history.
+    BaseEdits& Edits() const { return *mEdits; }
 
     // The rows of LBQuillon and their records.
     RecordListModel& Records() const { return *mRecords; }
@@ -82,6 +93,10 @@ public:
     void Importoldbase1Click();
     void Exit1Click();
     void About1Click();
+
+    // Edit menu.
+    void Undo1Click();
+    void Redo1Click();
 
     // Record list.
     void LBQuillonClick();
@@ -109,14 +124,18 @@ private:
     // and shortcuts; then the handlers bound to their events.
     void CreateComponents();
     void CreateMenu();
+    void CreateEditMenu();
     void CreateRecordGroup();
     void CreateBlockGroup();
     void CreateDialogs();
     void BindEvents();
+    // Undo and Redo name the step they would take, and are enabled only when
+    // there is one.
+    void BindHistoryCaptions();
     // The load step, once the form is built.
     void Loaded();
 
-    [[nodiscard]] bool LoadBase(const QString& path);
+    [[nodiscard]] bool LoadBase(const QString& path, LoadReport* report = nullptr);
     [[nodiscard]] bool SaveBase(const QString& path);
     [[nodiscard]] bool ImportOldBase(const QString& path);
     void ClearBase();
@@ -124,11 +143,17 @@ private:
                         int left, int top);
 
     void UpdateTitle();
+    // How a step of the history shows: the row it touched selected and shown.
+    void ShowRecordRow(int row) override;
+    void ShowBlockRow(int row) override;
+    // The in-place editor that is open, or nullptr.
+    FlyingEdit* EnteredEditor() const;
     // An in-place editor open when a file command runs: Save commits it,
     // New, Open... and Import old base... close it without storing.
     void CommitEditors();
     void CloseEditorsWithoutStoring();
 
     RecordListModel* mRecords = nullptr;
+    BaseEdits* mEdits = nullptr;
     QString FileName;
 };

@@ -3,6 +3,7 @@
 #include "greyweights.h"
 
 #include <cstring>
+#include <new>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -109,6 +110,8 @@ void UnpackPicture(const PackedPicture& packed, TBitmap& bitmap)
     // converted first.
     bitmap.SetIndexedSizeForOverwrite(kPictureWidth, kPictureHeight);
     uchar* const firstRow = bitmap.IndexRow(0);
+    if (!firstRow) // never with the bitmap just sized
+        throw std::bad_alloc();
     const qsizetype stride = bitmap.Image().bytesPerLine();
     constexpr int bytesPerRow = kPictureWidth / 4;
     // The rows of a 48-pixel-wide palette image follow each other without a

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
+
+// QImage gives a null image where it got no memory for the pixels; a bitmap
+// says so as every other allocation does, so that no one writes through it.
+QImage Allocated(QImage image)
+{
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
 
 // A pf4bit image whose pixels are not yet set.
 QImage IndexedImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_Indexed8);
+    QImage image = Allocated(QImage(width, height, QImage::Format_Indexed8));
     image.setColorTable(SixteenColourPalette());
     return image;
 }
@@ -20,9 +30,27 @@ QImage BlankImage(int width, int height, TPixelFormat format)
         image.fill(0);
         return image;
     }
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = Allocated(QImage(width, height, QImage::Format_RGB32));
     image.fill(qRgb(0, 0, 0));
     return image;
+}
+
+// Copies the pixels that both images have: palette indices between two
+// palette images, colours otherwise.
+void CopyOverlap(const QImage& from, QImage& to)
+{
+    const int width = std::min(from.width(), to.width());
+    const int height = std::min(from.height(), to.height());
+    const bool indices =
+        from.format() == QImage::Format_Indexed8 && to.format() == QImage::Format_Indexed8;
+    for (int y = 0; y < height; ++y) {
+        if (indices) {
+            std::copy_n(from.constScanLine(y), width, to.scanLine(y));
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+            to.setPixel(x, y, from.pixel(x, y));
+    }
 }
 
 QImage ToPalette(const QImage& image)
@@ -103,11 +131,7 @@ void TBitmap::Resize(int width, int height)
     QImage resized;
     if (width > 0 && height > 0) {
         resized = BlankImage(width, height, mFormat);
-        const int keepW = std::min(width, mImage.width());
-        const int keepH = std::min(height, mImage.height());
-        for (int y = 0; y < keepH; ++y)
-            for (int x = 0; x < keepW; ++x)
-                resized.setPixel(x, y, mImage.pixel(x, y));
+        CopyOverlap(mImage, resized);
     }
     mWidth = width;
     mHeight = height;
@@ -131,23 +155,23 @@ void TBitmap::SetPixel(int x, int y, TColor color)
         return;
     }
     if (mImage.format() != QImage::Format_RGB32) // a loaded bitmap in a format of its own
-        mImage = mImage.convertToFormat(QImage::Format_RGB32);
+        mImage = Allocated(mImage.convertToFormat(QImage::Format_RGB32));
     mImage.setPixel(x, y, ToQRgb(color));
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     const bool wasPalette = mFormat == TPixelFormat::pf4bit;
-    mFormat = format;
-    if (mImage.isNull())
-        return;
-    if (format == TPixelFormat::pf4bit) {
-        if (!wasPalette)
-            mImage = ToPalette(mImage);
-    } else if (mImage.format() != QImage::Format_RGB32) {
-        // A loaded bitmap is opaque: alpha is dropped, the colour kept.
-        mImage = mImage.convertToFormat(QImage::Format_RGB32);
+    if (!mImage.isNull()) {
+        if (format == TPixelFormat::pf4bit) {
+            if (!wasPalette)
+                mImage = ToPalette(mImage);
+        } else if (mImage.format() != QImage::Format_RGB32) {
+            // A loaded bitmap is opaque: alpha is dropped, the colour kept.
+            mImage = Allocated(mImage.convertToFormat(QImage::Format_RGB32));
+        }
     }
+    mFormat = format;
 }
 
 void TBitmap::FillRect(const QRect& rect, TColor color)
@@ -177,13 +201,13 @@ void TBitmap::SetIndexedSizeForOverwrite(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const bool wasPalette = mFormat == TPixelFormat::pf4bit;
+    const bool reusable = mFormat == TPixelFormat::pf4bit && width == mWidth && height == mHeight &&
+                          mImage.size() == QSize(width, height);
+    if (!reusable)
+        mImage = width > 0 && height > 0 ? IndexedImage(width, height) : QImage();
     mFormat = TPixelFormat::pf4bit;
-    if (wasPalette && width == mWidth && height == mHeight)
-        return;
     mWidth = width;
     mHeight = height;
-    mImage = width > 0 && height > 0 ? IndexedImage(width, height) : QImage();
 }
 
 uchar* TBitmap::IndexRow(int y)

@@ -28,7 +28,9 @@ int NearestPaletteIndex(int r, int g, int b);
 
 // A small bitmap over QImage that gives the picture code exactly the
 // operations it relies on: size, pixel access as TColor, the change of pixel
-// format, fill and stretch-draw by whole pixels.
+// format, fill and stretch-draw by whole pixels. Where there is no memory for
+// the pixels, an operation throws std::bad_alloc and leaves the bitmap as it
+// was.
 class TBitmap {
 public:
     TBitmap() = default;

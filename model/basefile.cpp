@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -173,46 +174,82 @@ bool WriteBase(QIODevice& out, const RecordList& records, const BlockList& block
     return true;
 }
 
+// Why the file gave out before the bytes it promised.
+QString ShortReadReason(qint64 size, qint64 offset)
+{
+    if (size < kHeaderSize)
+        return QStringLiteral("the header is cut short: %1 bytes, a header takes %2")
+            .arg(size)
+            .arg(kHeaderSize);
+    return QStringLiteral("the file could not be read at byte offset %1").arg(offset);
+}
+
+bool ReadHeader(ReadAhead& reader, qint64 size, BlockList& blockIDs, MessageSink& messages,
+                LoadReport& report)
+{
+    const char* magic = reader.Take(int(kMagic.size()));
+    if (!magic)
+        return report.Fail(ReadFailure::ShortRead, ShortReadReason(size, reader.Position()));
+    if (!std::equal(kMagic.begin(), kMagic.end(), magic)) {
+        messages.Show(QString::fromLatin1(kMessageNotCompressed));
+        return report.Fail(ReadFailure::WrongMagic, QString::fromLatin1(kMessageNotCompressed));
+    }
+    if (!ReadBlockList(reader, blockIDs))
+        return report.Fail(ReadFailure::ShortRead, ShortReadReason(size, reader.Position()));
+    return true;
+}
+
+bool ReadBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages,
+              LoadReport& report)
+{
+    const qint64 size = file.size();
+    report.fileSize = size;
+    if (size < kMinimumSize) {
+        messages.Show(QString::fromLatin1(kMessageNotV2));
+        return report.Fail(ReadFailure::TooShort, QString::fromLatin1(kMessageNotV2));
+    }
+    // The header comes through the same window as the records: one read
+    // call for the whole of a typical base.
+    ReadAhead reader(file, file.pos(), size);
+    if (!ReadHeader(reader, size, blockIDs, messages, report))
+        return false;
+    UpdateBracket bracket(records);
+    Step step;
+    while ((step = ReadRecord(reader, size, records, report)) == Step::Record) {
+    }
+    if (step == Step::Failed)
+        return report.Fail(ReadFailure::ShortRead, ShortReadReason(size, report.stopOffset));
+    return true;
+}
+
 } // namespace
 
 bool LoadBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages,
               LoadReport* report)
 {
-    const qint64 size = file.size();
-    if (size < kMinimumSize) {
-        messages.Show(QString::fromLatin1(kMessageNotV2));
-        return false;
-    }
-    // The header comes through the same window as the records: one read
-    // call for the whole of a typical base.
-    ReadAhead reader(file, file.pos(), size);
-    const char* magic = reader.Take(int(kMagic.size()));
-    if (!magic)
-        return false;
-    if (!std::equal(kMagic.begin(), kMagic.end(), magic)) {
-        messages.Show(QString::fromLatin1(kMessageNotCompressed));
-        return false;
-    }
-    if (!ReadBlockList(reader, blockIDs))
-        return false;
-
     LoadReport local;
-    UpdateBracket bracket(records);
-    Step step;
-    while ((step = ReadRecord(reader, size, records, report ? *report : local)) == Step::Record) {
+    LoadReport& r = report ? *report : local;
+    // Whatever was allocated when memory ran out belongs to a scope left by
+    // now, or to a row of records, which the caller discards with the base.
+    try {
+        return ReadBase(file, records, blockIDs, messages, r);
+    } catch (const std::bad_alloc&) {
+        return r.Fail(ReadFailure::OutOfMemory, QString::fromLatin1(kNotEnoughMemory));
     }
-    return step == Step::Stop;
 }
 
 bool LoadBase(const QString& path, RecordList& records, BlockList& blockIDs, QString& fileName,
               MessageSink& messages, LoadReport* report)
 {
+    LoadReport local;
+    LoadReport& r = report ? *report : local;
     QFile file(path);
     // The reader reads large windows of its own; a device buffer would only
     // add a read call and a copy.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    if (!LoadBase(file, records, blockIDs, messages, report))
+        return r.Fail(ReadFailure::NotOpened,
+                      QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
+    if (!LoadBase(file, records, blockIDs, messages, &r))
         return false;
     fileName = path;
     return true;
@@ -222,7 +259,13 @@ bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs, Sa
 {
     TidyBlockIDs(blockIDs);
     SaveReport local;
-    return WriteBase(out, records, blockIDs, report ? *report : local);
+    SaveReport& r = report ? *report : local;
+    try {
+        return WriteBase(out, records, blockIDs, r);
+    } catch (const std::bad_alloc&) {
+        r.error = QString::fromLatin1(kNotEnoughMemory);
+        return false;
+    }
 }
 
 bool SaveBase(const QString& path, const RecordList& records, BlockList& blockIDs,
@@ -231,8 +274,15 @@ bool SaveBase(const QString& path, const RecordList& records, BlockList& blockID
     TidyBlockIDs(blockIDs);
     SaveReport local;
     SaveReport& r = report ? *report : local;
-    const bool saved = WriteFileAtomically(
-        path, [&](QIODevice& out) { return WriteBase(out, records, blockIDs, r); }, &r.error);
+    bool saved = false;
+    // Memory that runs out inside the write leaves the temporary file to
+    // QSaveFile, which removes it: the previous file stays as it was.
+    try {
+        saved = WriteFileAtomically(
+            path, [&](QIODevice& out) { return WriteBase(out, records, blockIDs, r); }, &r.error);
+    } catch (const std::bad_alloc&) {
+        r.error = QString::fromLatin1(kNotEnoughMemory);
+    }
     if (saved)
         fileName = path;
     return saved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocklist.h"
+#include "loadreport.h"
 #include "messagesink.h"
 #include "recordlist.h"
 
@@ -17,25 +18,14 @@ inline constexpr char kMessageNotCompressed[] = "This file is not new Quillon ba
 inline constexpr qint64 kBaseSizeLimit = 65536; // no record may end past it
 inline constexpr int kMaxLengthWord = 1202;     // 2 for the ID + the 1200-byte scratch buffer
 
-// Why the reading loop ended. Every one of these leaves a successful load
-// with the records read before it.
-enum class LoadStop {
-    EndOfFile,     // the last record ended exactly at the end of the file
-    BytesLeftOver, // one to four bytes behind the last record
-    RunsPastEnd,   // a record's length word reaches past the end of the file
-    BadLength,     // a length word below 2 or above 1202
-    BadBlock,      // a block that does not expand
-};
-
-struct LoadReport {
-    LoadStop stop = LoadStop::EndOfFile;
-    qint64 stopOffset = 0; // where the record or bytes that ended the loop begin
-};
+inline constexpr qint64 kHeaderSize = 24; // the magic and the block list
 
 // Reads a base from file, a random-access device open for reading, adding its
 // records at the end of records. False (with a message for the two format
-// tests) when the file is not accepted or cannot be read; blockIDs may then
-// hold what was read and records the rows added so far.
+// tests) when the file is not accepted or cannot be read, also when memory
+// runs out; blockIDs may then hold what was read and records the rows added
+// so far. report, when given, says why it failed or where and why the reading
+// loop ended.
 [[nodiscard]] bool LoadBase(QIODevice& file, RecordList& records, BlockList& blockIDs,
                             MessageSink& messages, LoadReport* report = nullptr);
 // As above, from a path; on success fileName becomes path.
@@ -51,7 +41,8 @@ struct SaveReport {
 
 // Tidies blockIDs, then writes the base to out. Records from the first that
 // would end past 65,536 bytes on are left out, and the report says so; the
-// save still succeeds. False when a picture does not compress or a write fails.
+// save still succeeds. False when a picture does not compress, a write fails
+// or memory runs out.
 [[nodiscard]] bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs,
                             SaveReport* report = nullptr);
 // As above, to a path, replacing the file only once every byte is written; a

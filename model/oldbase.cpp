@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -20,19 +21,21 @@ void ReadBlockList(const QByteArray& bytes, BlockList& blockIDs)
         blockIDs[i] = ReadU16(bytes.constData() + kOldBaseSize + 2 * i);
 }
 
-} // namespace
-
-bool ImportOldBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages)
+bool ReadOldBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages,
+                 LoadReport& report)
 {
     const qint64 size = file.size();
+    report.fileSize = size;
     if (size != kOldBaseSize && size != kOldBaseWithBlockListSize) {
         messages.Show(QString::fromLatin1(kMessageNotOldBase));
-        return false;
+        return report.Fail(ReadFailure::WrongSize, QString::fromLatin1(kMessageNotOldBase));
     }
     // The size is one of the two above, so reading it whole costs 15 KB at most.
     const QByteArray bytes = file.read(size);
     if (bytes.size() != size)
-        return false;
+        return report.Fail(ReadFailure::ShortRead,
+                           QStringLiteral("the file could not be read past byte offset %1")
+                               .arg(std::max<qint64>(bytes.size(), 0)));
     ReadBlockList(bytes, blockIDs);
 
     // Slots from the last to the first, each inserted at the top: the records
@@ -53,11 +56,28 @@ bool ImportOldBase(QIODevice& file, RecordList& records, BlockList& blockIDs, Me
     return true;
 }
 
-bool ImportOldBase(const QString& path, RecordList& records, BlockList& blockIDs,
-                   MessageSink& messages)
+} // namespace
+
+bool ImportOldBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages,
+                   LoadReport* report)
 {
+    LoadReport local;
+    LoadReport& r = report ? *report : local;
+    try {
+        return ReadOldBase(file, records, blockIDs, messages, r);
+    } catch (const std::bad_alloc&) {
+        return r.Fail(ReadFailure::OutOfMemory, QString::fromLatin1(kNotEnoughMemory));
+    }
+}
+
+bool ImportOldBase(const QString& path, RecordList& records, BlockList& blockIDs,
+                   MessageSink& messages, LoadReport* report)
+{
+    LoadReport local;
+    LoadReport& r = report ? *report : local;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return ImportOldBase(file, records, blockIDs, messages);
+        return r.Fail(ReadFailure::NotOpened,
+                      QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
+    return ImportOldBase(file, records, blockIDs, messages, &r);
 }

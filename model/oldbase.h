@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocklist.h"
+#include "loadreport.h"
 #include "messagesink.h"
 #include "recordlist.h"
 
@@ -20,8 +21,8 @@ inline constexpr qint64 kOldBaseWithBlockListSize = 15070;
 // Adds the records of the non-empty slots, in slot order, at the top of
 // records, and reads the block list (zeros for the shorter size). False (with
 // a message for a file of any other size) when the file is not accepted or
-// cannot be read.
+// cannot be read, also when memory runs out; report, when given, says why.
 [[nodiscard]] bool ImportOldBase(QIODevice& file, RecordList& records, BlockList& blockIDs,
-                                 MessageSink& messages);
+                                 MessageSink& messages, LoadReport* report = nullptr);
 [[nodiscard]] bool ImportOldBase(const QString& path, RecordList& records, BlockList& blockIDs,
-                                 MessageSink& messages);
+                                 MessageSink& messages, LoadReport* report = nullptr);

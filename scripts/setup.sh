@@ -11,7 +11,7 @@ GLB_PACKAGES=(
     qt6-base-dev liblzo2-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xauth fonts-dejavu-core openbox xdotool
+    xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
     valgrind
     librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev man-db
 )

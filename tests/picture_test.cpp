@@ -199,3 +199,26 @@ TEST(ImportPicture, SourceOnlyChangesPixelFormatAndPaletteSourcesKeepTheirColour
     EXPECT_EQ(LevelAt(record.PicData, 0, 0), 3);
     EXPECT_EQ(LevelAt(record.PicData, 47, 49), 1);
 }
+
+TEST(TBitmap, ResizingKeepsThePixelsBothSizesHaveInEveryFormat)
+{
+    // Pixels in all four levels, drawn into a palette bitmap by the codec.
+    PackedPicture picture{};
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(picture, x, y, (x + 2 * y) % 4);
+    for (TPixelFormat format : {TPixelFormat::pf4bit, TPixelFormat::pf24bit}) {
+        TBitmap bitmap;
+        UnpackPicture(picture, bitmap);
+        bitmap.SetPixelFormat(format);
+        bitmap.SetWidth(40);
+        bitmap.SetHeight(60);
+        ASSERT_EQ(bitmap.PixelFormat(), format);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const TColor expected =
+                    y < kPictureHeight ? GreyLevelColour((x + 2 * y) % 4) : clBlack;
+                ASSERT_EQ(bitmap.Pixel(x, y), expected) << x << ", " << y;
+            }
+    }
+}

@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   kExitFileFailed,
                   {At(24 + RecordA().size()), "bad length word"}},
-        CheckCase{"NoSuchFile", {}, false, kExitFileFailed, {"no such file"}, false},
+        CheckCase{"NoSuchFile", {}, false, kExitFileFailed, {"cannot be opened"}, false},
         CheckCase{"OldBase",
                   OldBase({{3, 12}, {7, 5}}),
                   true,
@@ -482,7 +482,7 @@ TEST_F(Glbtool, FilesThatCannotBeReadOrWrittenGiveExitCode1)
         QStringList args;
         std::string said;
     } cases[] = {
-        {{"dump", Path("missing.bin")}, "no such file"},
+        {{"dump", Path("missing.bin")}, "cannot be opened"},
         {{"info", Path("base.json")}, "(v2)."},
         {{"dump", "--old", Path("base.bin")}, "not old Quillon base"},
         {{"pack", Path("missing.json"), Path("out.bin")}, "cannot be read"},

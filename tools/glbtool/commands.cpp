@@ -158,7 +158,7 @@ int RunInfo(const Invocation& call)
     if (call.kind == BaseKind::Compressed && base.report.stop != LoadStop::EndOfFile)
         PrintLine(QStringLiteral("Read stopped early at byte offset %1: %2")
                       .arg(base.report.stopOffset)
-                      .arg(WhyStoppedEarly(path, base.report)));
+                      .arg(base.report.StopReason()));
     return kExitOk;
 }
 
@@ -175,7 +175,7 @@ int RunCheck(const Invocation& call)
                                   "read before it")
                        .arg(path)
                        .arg(base.report.stopOffset)
-                       .arg(WhyStoppedEarly(path, base.report))
+                       .arg(base.report.StopReason())
                        .arg(base.records.Count()));
         return kExitFileFailed;
     }

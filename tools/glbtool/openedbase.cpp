@@ -3,20 +3,12 @@
 #include "console.h"
 #include "oldbase.h"
 
-#include <QFileInfo>
-
-namespace {
-
-constexpr qint64 kHeaderSize = 24; // magic and block list
-
-} // namespace
-
 void OpenBase(const QString& path, BaseKind kind, OpenedBase& base)
 {
     CapturedMessages messages;
     QString fileName;
     base.ok = kind == BaseKind::Old
-                  ? ImportOldBase(path, base.records, base.blockIDs, messages)
+                  ? ImportOldBase(path, base.records, base.blockIDs, messages, &base.report)
                   : LoadBase(path, base.records, base.blockIDs, fileName, messages, &base.report);
     // The readers show at most one message; none leaves message null.
     if (!messages.texts.isEmpty())
@@ -32,46 +24,9 @@ bool OpenBaseOrSayWhy(const QString& path, BaseKind kind, OpenedBase& base)
 {
     OpenBase(path, kind, base);
     if (!base.ok)
-        PrintError(QStringLiteral("%1: not read as %2: %3")
-                       .arg(path, KindName(kind), WhyNotRead(path, kind, base)));
+        PrintError(
+            QStringLiteral("%1: not read as %2: %3").arg(path, KindName(kind), base.report.reason));
     return base.ok;
-}
-
-QString WhyNotRead(const QString& path, BaseKind kind, const OpenedBase& base)
-{
-    if (!base.message.isNull())
-        return base.message;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("no such file");
-    if (!info.isFile())
-        return QStringLiteral("not a file");
-    // The compressed reader accepts the size from 14 bytes on, but the block
-    // list needs the whole header.
-    if (kind == BaseKind::Compressed && info.size() < kHeaderSize)
-        return QStringLiteral("the header is cut short: %1 bytes, a header takes %2")
-            .arg(info.size())
-            .arg(kHeaderSize);
-    return QStringLiteral("the file cannot be opened or read");
-}
-
-QString WhyStoppedEarly(const QString& path, const LoadReport& report)
-{
-    switch (report.stop) {
-    case LoadStop::EndOfFile:
-        return QStringLiteral("the last record ends at the end of the file");
-    case LoadStop::BytesLeftOver: {
-        const qint64 left = QFileInfo(path).size() - report.stopOffset;
-        return QStringLiteral("%1 byte(s) left over behind the last record").arg(left);
-    }
-    case LoadStop::RunsPastEnd:
-        return QStringLiteral("the record runs past the end of the file");
-    case LoadStop::BadLength:
-        return QStringLiteral("bad length word (below 2 or above %1)").arg(kMaxLengthWord);
-    case LoadStop::BadBlock:
-        return QStringLiteral("the record's block does not expand");
-    }
-    return {};
 }
 
 QString KindName(BaseKind kind)

@@ -17,7 +17,7 @@ struct OpenedBase {
     QString message; // the format message the reader showed, null when none
     RecordVector records;
     BlockList blockIDs{};
-    LoadReport report; // where the compressed reader's loop ended
+    LoadReport report; // why the reader failed, or where its loop ended
 };
 
 // Reads path into base, which must be new (no records, block list zeros), the
@@ -28,14 +28,6 @@ void OpenBase(const QString& path, BaseKind kind, OpenedBase& base);
 // OpenBase, saying on standard error why the file was not read when the
 // reader returns false.
 [[nodiscard]] bool OpenBaseOrSayWhy(const QString& path, BaseKind kind, OpenedBase& base);
-
-// Why a reader returned false: its message, or what can be told of the file
-// when it showed none.
-QString WhyNotRead(const QString& path, BaseKind kind, const OpenedBase& base);
-
-// Why the compressed reader's loop ended where it did, for a load that did
-// not end exactly at the end of the file.
-QString WhyStoppedEarly(const QString& path, const LoadReport& report);
 
 // "a compressed base" or "an old base".
 QString KindName(BaseKind kind);
