@@ -11,6 +11,10 @@ glb_build build
 cd "$GLB_ROOT/build"
 ctest --output-on-failure --parallel "$(nproc)"
 
+# The .deb of that build: what it holds, its programs run unpacked, and its
+# desktop entry, metainfo, manual pages and MIME type through their checkers.
+"$GLB_ROOT/scripts/check_package.sh" "$GLB_ROOT/build"
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # leaks checked when each test program ends. The valgrind-labelled tests are
 # left out here: valgrind cannot run a program built with AddressSanitizer

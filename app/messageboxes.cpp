@@ -1,5 +1,7 @@
 #include "messageboxes.h"
 
+#include "glbversion.h"
+
 #include <QDir>
 #include <QMessageBox>
 
@@ -56,10 +58,11 @@ void ShowDamagedBase(QWidget* owner, int recordsRead, const LoadReport& report)
 void ShowAbout(QWidget* owner)
 {
     ShowBox(owner, QMessageBox::NoIcon, QStringLiteral("About"),
-            QStringLiteral("GlintbookII. Version 2.0.1\n"
+            QStringLiteral("GlintbookII. Version %1\n"
                            "Made by the Glintbook authors.\n"
                            "\n"
-                           "Compression by the LZO real-time data compression library."));
+                           "Compression by the LZO real-time data compression library.")
+                .arg(QLatin1String(kGlintbookVersion)));
 }
 
 void ShowStartupFailure()

@@ -1,5 +1,6 @@
 #include "runglintbook.h"
 
+#include "commandline.h"
 #include "lzodll.h"
 #include "messageboxes.h"
 #include "tform1.h"
@@ -54,6 +55,7 @@ void SetHintHidePause(QWidget& window, int milliseconds)
 int RunGlintbook(int argc, char** argv)
 {
     GlintbookApplication application(argc, argv);
+    const QString startFile = FileNamedOnCommandLine(application);
     if (!LzoLibraryUsable()) {
         ShowStartupFailure();
         return 1;
@@ -61,5 +63,6 @@ int RunGlintbook(int argc, char** argv)
     TForm1 form;
     SetHintHidePause(form, kHintHidePause);
     form.show();
+    OpenAtStart(form, startFile);
     return application.exec();
 }

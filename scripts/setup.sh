@@ -13,6 +13,7 @@ GLB_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
     valgrind
+    librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev man-db
 )
 
 glb_install_packages() {

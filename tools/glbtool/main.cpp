@@ -2,6 +2,7 @@
 // through the same readers and writer as the window's file commands.
 #include "commands.h"
 #include "console.h"
+#include "glbversion.h"
 #include "lzodll.h"
 
 #include <QCommandLineParser>
@@ -43,6 +44,7 @@ QString UsageText()
         text += QStringLiteral("  glbtool %1 %2\n      %3\n")
                     .arg(QLatin1String(command.name), -7)
                     .arg(QLatin1String(command.form), QLatin1String(command.what));
+    text += QStringLiteral("  glbtool --help | --version\n");
     text += QStringLiteral(
         "\nRecords and rows count from 0. Exit codes: 0 success, 1 a file rejected or not\n"
         "read or written, 2 wrong usage.\n");
@@ -107,25 +109,15 @@ bool ParseCommandLine(const Command& command, const QStringList& words, Invocati
     return true;
 }
 
-int Run(const QStringList& arguments)
+// Runs command with its own words (options and file arguments).
+int RunCommand(const Command& command, const QString& program, const QStringList& words)
 {
-    if (arguments.size() < 2)
-        return UsageError(QStringLiteral("no command given"));
-    const QString& name = arguments[1];
-    if (name == QStringLiteral("-h") || name == QStringLiteral("--help") ||
-        name == QStringLiteral("help")) {
-        (void)PrintData(UsageText().toUtf8());
-        return kExitOk;
-    }
-    const Command* command = FindCommand(name);
-    if (!command)
-        return UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
     // The parser skips the first word as the program's name.
-    QStringList words = arguments.mid(2);
-    words.prepend(arguments[0]);
+    QStringList commandLine = words;
+    commandLine.prepend(program);
     Invocation call;
     bool helpAsked = false;
-    if (!ParseCommandLine(*command, words, call, helpAsked))
+    if (!ParseCommandLine(command, commandLine, call, helpAsked))
         return kExitUsage;
     if (helpAsked) {
         (void)PrintData(UsageText().toUtf8());
@@ -137,7 +129,37 @@ int Run(const QStringList& arguments)
         PrintError(QStringLiteral("Can not init LZO library"));
         return kExitFileFailed;
     }
-    return command->run(call);
+    return command.run(call);
+}
+
+int Run(const QStringList& arguments)
+{
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kGlintbookVersion));
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    // Everything from the command's name on is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(arguments))
+        return UsageError(parser.errorText());
+    if (parser.isSet(version)) {
+        const QString line = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                             QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        (void)PrintData(line.toUtf8());
+        return kExitOk;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (parser.isSet(help) || words.value(0) == QStringLiteral("help")) {
+        (void)PrintData(UsageText().toUtf8());
+        return kExitOk;
+    }
+    if (words.isEmpty())
+        return UsageError(QStringLiteral("no command given"));
+    const Command* command = FindCommand(words[0]);
+    if (!command)
+        return UsageError(QStringLiteral("unknown command \"%1\"").arg(words[0]));
+    return RunCommand(*command, arguments[0], words.mid(1));
 }
 
 } // namespace

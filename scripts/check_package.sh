@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Makes the .deb of a finished build with CPack and checks it as a Debian
+# desktop would take it: what it holds, the same files as `cmake --install`,
+# its programs run from the unpacked tree, the desktop entry, the AppStream
+# metainfo and the manual pages through their validators, the icon's sizes,
+# and bases told from other .bin files by their content, with Glintbook
+# offered for bases only (in GLib's and in Qt's view of the MIME database).
+#
+#   scripts/check_package.sh BUILD_DIR
+set -euo pipefail
+
+build="$(cd "$1" && pwd)"
+app_id=org.example.glintbook
+base_type=application/x-quillon-base
+
+fail() {
+    echo "check_package: $*" >&2
+    exit 1
+}
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# ----- the package and what it holds -----
+
+version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"
+[ -n "$version" ] || fail "no package version in $build/CPackConfig.cmake"
+deb="$build/glintbook_${version}_$(dpkg --print-architecture).deb"
+rm -f "$build"/glintbook_*.deb
+(cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack failed"
+[ -f "$deb" ] || fail "cpack did not make $(basename "$deb")"
+
+echo "$(basename "$deb"):"
+dpkg-deb -c "$deb"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for library in libqt6widgets6 liblzo2-2 libc6; do
+    [[ "$depends" == *"$library "* ]] || fail "Depends does not name $library"
+done
+
+dpkg-deb -x "$deb" "$work/deb"
+cmake --install "$build" --prefix "$work/stage/usr" >/dev/null
+diff <(cd "$work/deb" && find . -type f | sort) <(cd "$work/stage" && find . -type f | sort) ||
+    fail "the .deb and cmake --install hold different files"
+
+usr="$work/deb/usr"
+expected=(
+    bin/glintbook bin/glbtool
+    "share/applications/$app_id.desktop"
+    "share/metainfo/$app_id.metainfo.xml"
+    share/mime/packages/glintbook.xml
+    "share/icons/hicolor/scalable/apps/$app_id.svg"
+    share/man/man1/glintbook.1.gz share/man/man1/glbtool.1.gz
+)
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+for file in "${expected[@]}"; do
+    [ -f "$usr/$file" ] || fail "the .deb holds no /usr/$file"
+done
+
+# ----- the programs, run from the unpacked tree -----
+
+[ "$("$usr/bin/glbtool" --version)" = "glbtool $version" ] ||
+    fail "the unpacked glbtool --version does not say $version"
+echo '{"records": [{"id": 7}, {"id": 42}], "blockIDs": [42]}' |
+    "$usr/bin/glbtool" pack - "$work/base.bin"
+info="$("$usr/bin/glbtool" info "$work/base.bin")"
+echo "$info"
+grep -qx "Records: 2" <<<"$info" && grep -qx "Block list: 042 000 000 000 000 000 000 000 000 000" <<<"$info" ||
+    fail "glbtool info does not show the base it packed"
+"$usr/bin/glbtool" check "$work/base.bin" || fail "glbtool check refused the base it packed"
+
+# ----- the validators -----
+
+# Not even a hint from either: a hint names a real slip, such as a category
+# without its main category.
+hints="$(desktop-file-validate "$usr/share/applications/$app_id.desktop" 2>&1)" ||
+    fail "desktop-file-validate: $hints"
+[ -z "$hints" ] || fail "desktop-file-validate: $hints"
+appstreamcli validate --no-net --strict "$usr/share/metainfo/$app_id.metainfo.xml"
+# The tree as a whole: the metainfo's desktop entry is where it says.
+appstreamcli validate-tree --no-net --strict "$work/deb"
+for page in glintbook glbtool; do
+    file="$usr/share/man/man1/$page.1.gz"
+    warnings="$(zcat "$file" | groff -k -man -Tutf8 -ww -z 2>&1)"
+    [ -z "$warnings" ] || fail "man $page: $warnings"
+    MANWIDTH=80 man -l "$file" >"$work/$page.txt" 2>/dev/null
+    grep -q "^NAME" "$work/$page.txt" || fail "man $page shows no NAME section"
+done
+
+# The width and height in a PNG file's header.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+for size in "${sizes[@]}"; do
+    actual="$(png_size "$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")"
+    [ "$actual" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $actual"
+done
+
+# ----- bases by their content, and who opens them -----
+
+data="$work/data"
+mkdir -p "$data" "$work/home"
+cp -r "$usr/share/mime" "$usr/share/applications" "$data/"
+export XDG_DATA_DIRS="$data:/usr/share" XDG_DATA_HOME="$work/home"
+update-mime-database "$data/mime"
+update-desktop-database "$data/applications"
+# GLib lists only programs that it finds on the PATH.
+export PATH="$usr/bin:$PATH"
+
+samples="$work/samples"
+mkdir -p "$samples"
+cp "$work/base.bin" "$samples/base.bin"
+cp "$work/base.bin" "$samples/named otherwise.dat"
+cp "$usr/share/icons/hicolor/48x48/apps/$app_id.png" "$samples/picture.bin"
+head -c 4096 /dev/zero >"$samples/zeros.bin"
+{ printf 'QLN\001'; head -c 60 /dev/zero; } >"$samples/almost.bin"
+
+# sample: the type it must have, or "other" for any type but a base's.
+declare -A want=(
+    ["base.bin"]=$base_type
+    ["named otherwise.dat"]=$base_type
+    ["picture.bin"]=other
+    ["zeros.bin"]=other
+    ["almost.bin"]=other
+)
+"$build/tests/package/glb_mimetype_of" "$samples"/* >"$work/qt-types"
+for sample in "${!want[@]}"; do
+    gio_type="$(gio info -a standard::content-type "$samples/$sample" |
+        sed -n 's/^ *standard::content-type: //p')"
+    qt_type="$(sed -n "s/^$sample: //p" "$work/qt-types")"
+    offered=no
+    [[ "$(gio mime "$gio_type" 2>/dev/null)" == *"$app_id.desktop"* ]] && offered=yes
+    echo "$sample: GLib $gio_type, Qt $qt_type, Glintbook offered: $offered"
+    if [ "${want[$sample]}" = other ]; then
+        [ "$gio_type" != "$base_type" ] && [ "$qt_type" != "$base_type" ] &&
+            [ "$offered" = no ] || fail "$sample is taken for a base"
+    else
+        [ "$gio_type" = "$base_type" ] && [ "$qt_type" = "$base_type" ] &&
+            [ "$offered" = yes ] || fail "$sample is not taken for a base"
+    fi
+done
+
+echo "check_package: $(basename "$deb") passed"

@@ -1,0 +1,161 @@
+// A file named on the editor's command line: the real program start, linked
+// with a check that reports what the window holds once the file was opened
+// (startfile_report.cpp), run with the arguments a desktop, a file manager or
+// a user gives.
+#include "windowtest.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class StartFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileOpenedAtStart_data();
+    void fileOpenedAtStart();
+    void optionsThatEndTheProgram_data();
+    void optionsThatEndTheProgram();
+
+private:
+    QString Path(const QString& name) const { return mDir.filePath(name); }
+
+    QTemporaryDir mDir;
+};
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program in folder with the platform named by QT_QPA_PLATFORM.
+Run RunProgram(const QStringList& arguments, const QString& folder, const QString& platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(STARTFILE_PROGRAM), arguments);
+    Run run;
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+QStringList Report(const QString& title, const QString& records, const QString& file,
+                   const QString& box = {})
+{
+    QStringList lines{QStringLiteral("platform: offscreen"), QStringLiteral("title: ") + title,
+                      QStringLiteral("records: ") + records, QStringLiteral("file: ") + file};
+    if (!box.isEmpty())
+        lines << QStringLiteral("box: ") + box;
+    return lines;
+}
+
+} // namespace
+
+void StartFileTest::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QVERIFY(WriteBase(Path(QStringLiteral("good.bin")), {1, 2, 3}, {2}));
+    QVERIFY(WriteBase(Path(QStringLiteral("other.bin")), {7, 8}));
+    QVERIFY(WriteBase(Path(QStringLiteral("-dash.bin")), {5}));
+    QFile notABase(Path(QStringLiteral("picture.bin")));
+    QVERIFY(notABase.open(QIODevice::WriteOnly));
+    QVERIFY(notABase.write(QByteArray("QLX\0", 4) + QByteArray(40, '\0')) == 44);
+}
+
+void StartFileTest::fileOpenedAtStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QStringList>("report");
+
+    const QString offscreen = QStringLiteral("offscreen");
+    const QString good = Path(QStringLiteral("good.bin"));
+    const QString empty = QStringLiteral("GlintbookII");
+    QTest::newRow("none") << QStringList() << offscreen << Report(empty, {}, {});
+    QTest::newRow("a base, named from the working folder")
+        << QStringList{QStringLiteral("good.bin")} << offscreen
+        << Report(QStringLiteral("GlintbookII - good.bin"), QStringLiteral("1 2 3"), good);
+    QTest::newRow("several files: the first")
+        << QStringList{Path(QStringLiteral("other.bin")), good} << offscreen
+        << Report(QStringLiteral("GlintbookII - other.bin"), QStringLiteral("7 8"),
+                  Path(QStringLiteral("other.bin")));
+    QTest::newRow("a file that is no base")
+        << QStringList{Path(QStringLiteral("picture.bin"))} << offscreen
+        << Report(empty, {}, {},
+                  QStringLiteral("GLB II | This file is not new Quillon base (compressed) | "
+                                 "owned by the window"));
+    QTest::newRow("a missing file, as Open... says nothing")
+        << QStringList{Path(QStringLiteral("missing.bin"))} << offscreen << Report(empty, {}, {});
+    // The environment names a platform that cannot start without a display:
+    // only the option lets the program start.
+    QTest::newRow("Qt's own options around the file")
+        << QStringList{QStringLiteral("-platform"), offscreen, good, QStringLiteral("-reverse")}
+        << QStringLiteral("xcb")
+        << Report(QStringLiteral("GlintbookII - good.bin"), QStringLiteral("1 2 3"), good);
+    QTest::newRow("a name that starts with a dash, after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("-dash.bin")} << offscreen
+        << Report(QStringLiteral("GlintbookII - -dash.bin"), QStringLiteral("5"),
+                  Path(QStringLiteral("-dash.bin")));
+}
+
+void StartFileTest::fileOpenedAtStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QStringList, report);
+
+    const Run run = RunProgram(arguments, mDir.path(), platform);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), report);
+}
+
+void StartFileTest::optionsThatEndTheProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a line of standard output; none when empty
+    QTest::addColumn<QString>("err"); // a line of standard error
+
+    const QString name = QFileInfo(QStringLiteral(STARTFILE_PROGRAM)).fileName();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << name + QLatin1Char(' ') + QLatin1String(PROJECT_VERSION) +
+                                      QLatin1Char('\n')
+                               << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << QStringLiteral(" [options] [file...]\n") << QString();
+    QTest::newRow("an unknown option")
+        << QStringList{QStringLiteral("--frobnicate"), Path(QStringLiteral("good.bin"))} << 1
+        << QString() << QStringLiteral("Unknown option 'frobnicate'.\n");
+}
+
+void StartFileTest::optionsThatEndTheProgram()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    // No window opens, or its report would be on standard output.
+    const Run run = RunProgram(arguments, mDir.path(), QStringLiteral("offscreen"));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(StartFileTest)
+#include "startfile_test.moc"
