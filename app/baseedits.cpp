@@ -67,6 +67,62 @@ private:
     std::unique_ptr<TQLRecord> mRecord;
 };
 
+// One record moved from a row to another.
+class MoveRecordStep final : public QUndoCommand {
+public:
+    MoveRecordStep(RecordListModel& rows, StepView& view, int from, int to, const QString& text)
+        : QUndoCommand(text), mRows(rows), mView(view), mFrom(from), mTo(to)
+    {
+    }
+
+    void redo() override { Move(mFrom, mTo); }
+    void undo() override { Move(mTo, mFrom); }
+
+private:
+    void Move(int from, int to)
+    {
+        mRows.Move(from, to);
+        mView.ShowRecordRow(to);
+    }
+
+    RecordListModel& mRows;
+    StepView& mView;
+    int mFrom;
+    int mTo;
+};
+
+// The rows in a new order, and back.
+class ReorderStep final : public QUndoCommand {
+public:
+    ReorderStep(RecordListModel& rows, StepView& view, std::vector<int> order, int selected,
+                const QString& text)
+        : QUndoCommand(text), mRows(rows), mView(view), mOrder(std::move(order)),
+          mInverse(mOrder.size()), mSelected(selected)
+    {
+        for (std::size_t row = 0; row < mOrder.size(); ++row)
+            mInverse[std::size_t(mOrder[row])] = int(row);
+    }
+
+    void redo() override
+    {
+        mRows.Reorder(mOrder);
+        mView.ShowRecordRow(mSelected < 0 ? -1 : mInverse[std::size_t(mSelected)]);
+    }
+
+    void undo() override
+    {
+        mRows.Reorder(mInverse);
+        mView.ShowRecordRow(mSelected);
+    }
+
+private:
+    RecordListModel& mRows;
+    StepView& mView;
+    std::vector<int> mOrder;   // row i after the step holds the record of row mOrder[i]
+    std::vector<int> mInverse; // and back
+    int mSelected;             // the selected row before the step
+};
+
 // The record of row as it was before and after the step.
 class ReplaceRecordStep final : public QUndoCommand {
 public:
@@ -138,6 +194,29 @@ void BaseEdits::AddRecord(int row)
     const int selected = row < mRows.Count() ? row : -1;
     mHistory.push(
         new InsertRecordsStep(mRows, mView, row, {blank}, selected, QStringLiteral("Add record")));
+}
+
+void BaseEdits::InsertRecords(int row, std::vector<TQLRecord> records, const QString& text)
+{
+    if (records.empty())
+        return;
+    mHistory.push(new InsertRecordsStep(mRows, mView, row, std::move(records),
+                                        mView.SelectedRecordRow(), text));
+}
+
+void BaseEdits::MoveRecord(int from, int to, const QString& text)
+{
+    if (from != to)
+        mHistory.push(new MoveRecordStep(mRows, mView, from, to, text));
+}
+
+void BaseEdits::Reorder(const std::vector<int>& order, const QString& text)
+{
+    bool same = true;
+    for (std::size_t row = 0; row < order.size(); ++row)
+        same = same && order[row] == int(row);
+    if (!same)
+        mHistory.push(new ReorderStep(mRows, mView, order, mView.SelectedRecordRow(), text));
 }
 
 void BaseEdits::DeleteRecord(int row)

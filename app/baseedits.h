@@ -19,6 +19,8 @@ public:
     virtual ~StepView() = default;
     // Selects record row (none for -1) and shows it in the preview.
     virtual void ShowRecordRow(int row) = 0;
+    // The selected record row, -1 for none.
+    virtual int SelectedRecordRow() const = 0;
     // Selects block-list row and shows its entry.
     virtual void ShowBlockRow(int row) = 0;
 };
@@ -40,7 +42,14 @@ public:
 
     // A blank record inserted as row.
     void AddRecord(int row);
+    // Copies of records inserted from row on, the first of them selected.
+    void InsertRecords(int row, std::vector<TQLRecord> records, const QString& text);
     void DeleteRecord(int row);
+    // The record of row from moved to row to, the others closing up.
+    void MoveRecord(int from, int to, const QString& text);
+    // The rows put in a new order: row i takes the record now at order[i].
+    // The selected record stays selected.
+    void Reorder(const std::vector<int>& order, const QString& text);
     // The record of row takes the picture of picture (its ID stays).
     void SetPicture(int row, const TQLRecord& picture, const QString& text);
     // The record of row takes the picture drawn from levels by the codec.

@@ -78,6 +78,11 @@ void TForm1::ShowRecordRow(int row)
     LBQuillonClick();
 }
 
+int TForm1::SelectedRecordRow() const
+{
+    return LBQuillon->ItemIndex();
+}
+
 void TForm1::ShowBlockRow(int row)
 {
     if (row >= 0) {

@@ -147,6 +147,7 @@ private:
     void UpdateTitle();
     // How a step of the history shows: the row it touched selected and shown.
     void ShowRecordRow(int row) override;
+    int SelectedRecordRow() const override;
     void ShowBlockRow(int row) override;
     // The in-place editor that is open, or nullptr.
     FlyingEdit* EnteredEditor() const;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -404,7 +405,7 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
     BaseEdits& edits = mForm->Edits();
     for (int stepNumber = 0; stepNumber < 300; ++stepNumber) {
         const int count = mForm->Records().Count();
-        const int kind = below(9);
+        const int kind = below(12);
         if (kind == 7 || kind == 8) {
             const bool undo = kind == 7;
             QUndoStack& history = edits.History();
@@ -464,6 +465,44 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 ImportPicture(bitmap, picture);
                 edits.SetPicture(row, picture, QStringLiteral("Change picture"));
                 next->records.Record(row).PicData = picture.PicData;
+            } else if (kind == 9 && count > 1) {
+                const int from = below(count);
+                const int to = below(count);
+                changed = from != to;
+                edits.MoveRecord(from, to, QStringLiteral("Move record"));
+                const TQLRecord moving = next->records.Record(from);
+                next->records.Delete(from);
+                RecordVector rows;
+                for (int r = 0; r < count; ++r)
+                    rows.Append(std::make_unique<TQLRecord>(
+                        r == to ? moving : next->records.Record(r < to ? r : r - 1)));
+                next->records = std::move(rows);
+            } else if (kind == 10 && count > 1) {
+                std::vector<int> order(static_cast<std::size_t>(count));
+                for (int r = 0; r < count; ++r)
+                    order[std::size_t(r)] = r;
+                std::shuffle(order.begin(), order.end(), random);
+                changed = !std::is_sorted(order.begin(), order.end());
+                edits.Reorder(order, QStringLiteral("Sort records by ID"));
+                RecordVector rows;
+                for (int from : order)
+                    rows.Append(std::make_unique<TQLRecord>(next->records.Record(from)));
+                next->records = std::move(rows);
+            } else if (kind == 11) {
+                const int row = below(count + 1);
+                const int copies = 1 + below(3);
+                std::vector<TQLRecord> records(static_cast<std::size_t>(copies));
+                for (int i = 0; i < copies; ++i)
+                    records[std::size_t(i)] = *PatternRecord(100 + i, below(4));
+                edits.InsertRecords(row, records, QStringLiteral("Paste"));
+                RecordVector rows;
+                for (int r = 0; r < row; ++r)
+                    rows.Append(std::make_unique<TQLRecord>(next->records.Record(r)));
+                for (const TQLRecord& record : records)
+                    rows.Append(std::make_unique<TQLRecord>(record));
+                for (int r = row; r < count; ++r)
+                    rows.Append(std::make_unique<TQLRecord>(next->records.Record(r)));
+                next->records = std::move(rows);
             } else {
                 changed = false;
             }
