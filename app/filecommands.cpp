@@ -121,6 +121,9 @@ bool TForm1::SaveBase(const QString& path)
     // of the history, so that undo gives back the list as the user had it.
     mEdits->BlocksTidied(untidied);
     LBBlockList->viewport()->repaint();
+    // The base is as saved only when the file holds all of it.
+    if (saved && report.leftOut == 0)
+        mEdits->History().setClean();
     if (!saved)
         ShowSaveFailure(this, path, report.error);
     else if (report.leftOut > 0)

@@ -3,6 +3,7 @@
 // events.
 #include "tform1.h"
 
+#include "capacitypanel.h"
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
@@ -194,6 +195,17 @@ void TForm1::CreateEditMenu()
     N4 = Separator(Edit1, "N4");
     EditPicture1 = MenuItem(Edit1, "EditPicture1", QStringLiteral("&Edit picture..."),
                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    N5 = Separator(Edit1, "N5");
+    MoveRecordUp1 = MenuItem(Edit1, "MoveRecordUp1", QStringLiteral("Move record &up"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Up));
+    MoveRecordDown1 = MenuItem(Edit1, "MoveRecordDown1", QStringLiteral("Move record do&wn"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Down));
+    DuplicateRecord1 = MenuItem(Edit1, "DuplicateRecord1", QStringLiteral("&Duplicate record"),
+                                QKeySequence(Qt::CTRL | Qt::Key_D));
+    SortRecordsByID1 = MenuItem(Edit1, "SortRecordsByID1", QStringLiteral("&Sort records by ID"));
+    N6 = Separator(Edit1, "N6");
+    GoToID1 = MenuItem(Edit1, "GoToID1", QStringLiteral("&Go to ID..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
 void TForm1::CreateRecordGroup()
@@ -226,6 +238,9 @@ void TForm1::CreateRecordGroup()
         Button(GroupBox1, "BtnAddRecord", QStringLiteral("Add record"), {192, 277, 147, 23});
     BtnDeleteRecord =
         Button(GroupBox1, "BtnDeleteRecord", QStringLiteral("Delete record"), {192, 303, 147, 23});
+
+    // The free space between Change picture and Add record.
+    CapacityPanel1 = Place(new CapacityPanel(GroupBox1), "CapacityPanel1", 191, 203, 148, 74);
 
     EdFlying = Place(new FlyingEdit(GroupBox1), "EdFlying", 87, 127, 79, 19);
     EdFlying->raise();
@@ -278,6 +293,13 @@ void TForm1::BindEvents()
     connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
     connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
     connect(EditPicture1, &QAction::triggered, this, &TForm1::EditPicture1Click);
+    connect(MoveRecordUp1, &QAction::triggered, this, &TForm1::MoveRecordUp1Click);
+    connect(MoveRecordDown1, &QAction::triggered, this, &TForm1::MoveRecordDown1Click);
+    connect(DuplicateRecord1, &QAction::triggered, this, &TForm1::DuplicateRecord1Click);
+    connect(SortRecordsByID1, &QAction::triggered, this, &TForm1::SortRecordsByID1Click);
+    connect(GoToID1, &QAction::triggered, this, &TForm1::GoToID1Click);
+    connect(mRecords, &RecordListModel::BaseChanged, this, &TForm1::ShowBaseFigures);
+    connect(&mEdits->History(), &QUndoStack::cleanChanged, this, &TForm1::ShowBaseFigures);
     PaintBox1->OnDblClick = [this] { EditPicture1Click(); };
     BindHistoryCaptions();
 

@@ -5,6 +5,8 @@
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // It paints every pixel it covers: nothing beneath it is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PreviewBox::StretchDraw(const QImage& picture)

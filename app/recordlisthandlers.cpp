@@ -44,6 +44,9 @@ void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
     canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
     canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop,
                    QString::asprintf("%3.3d", int(record.ID)));
+    const int firstNotSaved = mRecords->Layout().firstLeftOut;
+    if (firstNotSaved >= 0 && index >= firstNotSaved)
+        canvas.MarkNotSaved(rect, index == firstNotSaved);
 }
 
 void TForm1::LBQuillonDblClick()

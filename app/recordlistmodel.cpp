@@ -1,5 +1,7 @@
 #include "recordlistmodel.h"
 
+#include "recordqueries.h"
+
 #include <algorithm>
 
 RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -61,8 +63,9 @@ void RecordListModel::Replace(int row, const TQLRecord& record)
     Row& target = mRows.at(std::size_t(row));
     if (target.record->PicData != record.PicData)
         target.blockLength = -1;
+    const bool idChanged = target.record->ID != record.ID;
     *target.record = record;
-    RecordChanged(row);
+    RowChanged(row, idChanged);
 }
 
 void RecordListModel::Move(int from, int to)
@@ -78,7 +81,7 @@ void RecordListModel::Move(int from, int to)
     mRows.insert(mRows.begin() + to, std::move(moving));
     if (!Updating())
         endMoveRows();
-    Changed();
+    Changed(false);
 }
 
 void RecordListModel::Reorder(const std::vector<int>& order)
@@ -92,7 +95,7 @@ void RecordListModel::Reorder(const std::vector<int>& order)
     mRows = std::move(reordered);
     if (!Updating())
         endResetModel();
-    Changed();
+    Changed(false);
 }
 
 void RecordListModel::Clear()
@@ -107,7 +110,12 @@ void RecordListModel::Clear()
 
 void RecordListModel::RecordChanged(int row)
 {
-    Changed();
+    RowChanged(row, true);
+}
+
+void RecordListModel::RowChanged(int row, bool idChanged)
+{
+    Changed(idChanged);
     if (Updating())
         return;
     const QModelIndex changed = index(row, 0);
@@ -142,9 +150,18 @@ const SaveLayout& RecordListModel::Layout() const
     return *mLayout;
 }
 
-void RecordListModel::Changed()
+int RecordListModel::DuplicatedIDs() const
+{
+    if (!mDuplicatedIDs)
+        mDuplicatedIDs = ::DuplicatedIDs(*this);
+    return *mDuplicatedIDs;
+}
+
+void RecordListModel::Changed(bool idsMayDiffer)
 {
     mLayout.reset();
+    if (idsMayDiffer)
+        mDuplicatedIDs.reset();
     if (!Updating())
         emit BaseChanged();
 }

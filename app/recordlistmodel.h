@@ -60,6 +60,9 @@ public:
     // What a save of the rows would write, measuring the block lengths not
     // yet known up to the first record that does not fit.
     const SaveLayout& Layout() const;
+    // How many IDs more than one record uses; counted again only once IDs
+    // may have changed, not when a picture did or rows moved.
+    int DuplicatedIDs() const;
 
 signals:
     // The rows, their order or a record changed.
@@ -72,9 +75,11 @@ private:
     };
 
     bool Updating() const { return mUpdateCount > 0; }
-    void Changed();
+    void Changed(bool idsMayDiffer = true);
+    void RowChanged(int row, bool idChanged);
 
     std::vector<Row> mRows;
     int mUpdateCount = 0;
     mutable std::optional<SaveLayout> mLayout;
+    mutable std::optional<int> mDuplicatedIDs;
 };

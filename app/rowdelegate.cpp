@@ -28,6 +28,17 @@ void RowCanvas::TextOut(int x, int y, const QString& text)
     mPainter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void RowCanvas::MarkNotSaved(const QRect& rect, bool firstNotSaved)
+{
+    const QColor limit(176, 32, 32);
+    mPainter.fillRect(rect, QColor(255, 255, 255, 110));
+    QColor hatch = limit;
+    hatch.setAlpha(150);
+    mPainter.fillRect(rect, QBrush(hatch, Qt::BDiagPattern));
+    if (firstNotSaved)
+        mPainter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 2), limit);
+}
+
 OwnerDrawDelegate::OwnerDrawDelegate(int rowHeight, DrawItem drawItem, QObject* parent)
     : QStyledItemDelegate(parent), mRowHeight(rowHeight), mDrawItem(std::move(drawItem))
 {

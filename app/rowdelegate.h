@@ -21,6 +21,11 @@ public:
     void Draw(int x, int y, const QImage& image);
     // text with the top-left corner of its cell at (x, y), on the brush colour.
     void TextOut(int x, int y, const QString& text);
+    // Marks a row that a save would leave out, so that it cannot be taken for
+    // one that will be saved: veiled and hatched, with a line across the top
+    // of the first of them, where the limit falls. The row's own brush, the
+    // highlight of a selected row, still shows through.
+    void MarkNotSaved(const QRect& rect, bool firstNotSaved);
 
 private:
     QPainter& mPainter;

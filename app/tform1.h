@@ -11,6 +11,7 @@ class FileDialog;
 class FlyingEdit;
 class OwnerDrawList;
 class PreviewBox;
+class CapacityPanel;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -75,6 +76,15 @@ public:
     QAction* Redo1 = nullptr;
     QAction* N4 = nullptr;
     QAction* EditPicture1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* MoveRecordUp1 = nullptr;
+    QAction* MoveRecordDown1 = nullptr;
+    QAction* DuplicateRecord1 = nullptr;
+    QAction* SortRecordsByID1 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* GoToID1 = nullptr;
+    // How full the base is, in the record group.
+    CapacityPanel* CapacityPanel1 = nullptr;
 
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
@@ -99,6 +109,11 @@ public:
     void Undo1Click();
     void Redo1Click();
     void EditPicture1Click();
+    void MoveRecordUp1Click();
+    void MoveRecordDown1Click();
+    void DuplicateRecord1Click();
+    void SortRecordsByID1Click();
+    void GoToID1Click();
 
     // Record list.
     void LBQuillonClick();
@@ -151,6 +166,8 @@ private:
     void ShowBlockRow(int row) override;
     // The in-place editor that is open, or nullptr.
     FlyingEdit* EnteredEditor() const;
+    // The capacity panel and the rows past the limit, after any change.
+    void ShowBaseFigures();
     // An in-place editor open when a file command runs: Save commits it,
     // New, Open... and Import old base... close it without storing.
     void CommitEditors();
@@ -159,4 +176,5 @@ private:
     RecordListModel* mRecords = nullptr;
     BaseEdits* mEdits = nullptr;
     QString FileName;
+    int mSoughtID = 0; // what Go to ID... offers
 };

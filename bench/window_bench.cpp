@@ -1,10 +1,14 @@
 // The editor's window: drawing a screenful of rows at the end of a 4,367-row
-// record list against at its start, and the cost a record of opening a base
+// record list against at its start; the cost a record of opening a base
 // into the window at 4,367 records against at 1,000, the cost of opening a
-// base of none taken from both.
+// base of none taken from both; and the capacity panel brought up to date
+// after a picture of a full base changed, against one compression of that
+// picture.
 
 #include "benchinputs.h"
+#include "capacitypanel.h"
 #include "ownerdrawlist.h"
+#include "pictureblock.h"
 #include "ratiorun.h"
 #include "recordlistmodel.h"
 #include "tform1.h"
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <lzo/lzo1x.h>
 
 #include <memory>
 #include <stdexcept>
@@ -61,19 +67,27 @@ Window& TheWindow()
     return *gWindow;
 }
 
+// The full base open in the window; false when it did not open.
+bool FullBaseOpen(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    if (w.form.Records().Count() == kMostUniformRecords)
+        return true;
+    w.form.New1Click();
+    if (w.Open(w.full, kMostUniformRecords))
+        return true;
+    state.SkipWithError("the base did not open");
+    return false;
+}
+
 // ---- Scrolling -----------------------------------------------------------
 
 // Draws the rows the list shows with its scroll bar at value.
 void DrawScreenful(benchmark::State& state, bool atEnd)
 {
     Window& w = TheWindow();
-    if (w.form.Records().Count() != kMostUniformRecords) {
-        w.form.New1Click();
-        if (!w.Open(w.full, kMostUniformRecords)) {
-            state.SkipWithError("the base did not open");
-            return;
-        }
-    }
+    if (!FullBaseOpen(state))
+        return;
     QScrollBar* bar = w.form.LBQuillon->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : bar->minimum());
     QApplication::processEvents();
@@ -125,6 +139,50 @@ void WindowOpen_full(benchmark::State& state)
     TimeOpen(state, TheWindow().full, kMostUniformRecords);
 }
 
+// ---- Capacity ------------------------------------------------------------
+
+// Pictures that differ from each other, so that every edit is a change.
+const std::vector<PackedPicture>& EditedPictures()
+{
+    static const std::vector<PackedPicture> pictures = VariedPictures(64);
+    return pictures;
+}
+
+// A record of the full base takes a new picture (drawn beforehand, as the
+// picture editor draws it before applying), and the capacity panel's figures
+// are right: what the window does for the panel after any picture change.
+void Capacity_product(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    if (!FullBaseOpen(state))
+        return;
+    const int row = kMostUniformRecords / 2;
+    std::vector<TQLRecord> edited(EditedPictures().size(), w.form.Records().Record(row));
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+        edited[i].PicData = EditedPictures()[i];
+        UnpackPicture(edited[i].PicData, edited[i]);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        w.form.Records().Replace(row, edited[next++ % edited.size()]);
+        benchmark::DoNotOptimize(w.form.CapacityPanel1->Shown().layout.used);
+    }
+}
+
+// One compression of each edited picture, as the writer compresses it.
+void Capacity_floor(benchmark::State& state)
+{
+    const auto workArea = std::make_unique_for_overwrite<std::uint8_t[]>(LZO1X_999_MEM_COMPRESS);
+    std::uint8_t block[kBlockRoom];
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const PackedPicture& picture = EditedPictures()[next++ % EditedPictures().size()];
+        lzo_uint length = 0;
+        lzo1x_999_compress(picture.data(), kPackedSize, block, &length, workArea.get());
+        benchmark::DoNotOptimize(length);
+    }
+}
+
 } // namespace
 
 BENCHMARK(Scroll_end)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -132,6 +190,8 @@ BENCHMARK(Scroll_start)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_empty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_small)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_full)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Capacity_product)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Capacity_floor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -145,5 +205,6 @@ int main(int argc, char** argv)
             {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
             {"growth", "WindowOpen_full", kMostUniformRecords, "WindowOpen_small", kGrowthSmall,
              1.2, RatioGoal::Clock::Processor, false, "WindowOpen_empty"},
+            {"capacity", "Capacity_product", 1, "Capacity_floor", 1, 1.5},
         });
 }

@@ -3,6 +3,7 @@
 // hardening/failedsave_test.cpp.
 #include "basebytes.h"
 #include "baseread.h"
+#include "blocklengths.h"
 
 #include <QTemporaryDir>
 
@@ -173,54 +174,6 @@ TEST(LoadBase, RowsAreAddedAfterExistingOnes)
     EXPECT_EQ(loaded.IDs(), (std::vector<int>{99, 7, 0}));
 }
 
-namespace {
-
-// Pictures whose blocks have an exact length, for laying records out to the
-// byte around the size limit.
-class BlockLengths {
-public:
-    PackedPicture WithBlockLength(int length)
-    {
-        for (unsigned seed = 1; seed < 40; ++seed) {
-            auto& table = TableFor(seed);
-            if (const auto it = table.find(length); it != table.end())
-                return PartlyRandomPicture(it->second, seed);
-        }
-        ADD_FAILURE() << "no picture gives a block of " << length << " bytes";
-        return {};
-    }
-
-private:
-    std::map<int, int>& TableFor(unsigned seed)
-    {
-        auto [it, added] = mTables.try_emplace(seed);
-        if (added)
-            for (int k = 0; k <= 600; ++k)
-                it->second.try_emplace(int(Block(PartlyRandomPicture(k, seed)).size()), k);
-        return it->second;
-    }
-    std::map<unsigned, std::map<int, int>> mTables;
-};
-
-BlockLengths& Lengths()
-{
-    static BlockLengths lengths;
-    return lengths;
-}
-
-// Records that fill the file from offset 24 up to exactly offset end.
-void FillTo(RecordVector& records, int end)
-{
-    int remaining = end - 24;
-    while (remaining > 0) {
-        const int size = remaining <= 600 ? remaining : remaining < 1000 ? remaining / 2 : 600;
-        records.Append(MakeRecord(records.Count() + 1, Lengths().WithBlockLength(size - 4)));
-        remaining -= size;
-    }
-}
-
-} // namespace
-
 TEST(SaveBase, EmptyListWritesTheHeaderWithTheTidiedBlockList)
 {
     RecordVector records;
@@ -263,9 +216,11 @@ TEST_P(SizeLimit, FirstRecordPastTheLimitEndsTheFile)
 {
     const int lengthWord = GetParam();
     RecordVector records;
-    FillTo(records, 65000);
+    ASSERT_TRUE(FillTo(records, 65000));
     const int fillers = records.Count();
-    records.Append(MakeRecord(500, Lengths().WithBlockLength(lengthWord - 2)));
+    const auto last = Lengths().WithBlockLength(lengthWord - 2);
+    ASSERT_TRUE(last);
+    records.Append(MakeRecord(500, *last));
     PackedPicture white;
     white.fill(0xFF);
     records.Append(MakeRecord(501, white));

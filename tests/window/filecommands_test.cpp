@@ -78,7 +78,7 @@ void FileCommandsTest::startState()
             form.font().family() == QStringLiteral("DejaVu Sans"));
     QCOMPARE(form.font().pixelSize(), 11);
 
-    // Only the two lists have hints.
+    // Only the two lists have hints (the capacity panel has none either).
     QCOMPARE(form.LBQuillon->toolTip(),
              QStringLiteral("[Ins] - add; [Del] - remove; [0]..[9] or [Enter] - edit ID"));
     QCOMPARE(form.LBBlockList->toolTip(),

@@ -8,6 +8,7 @@
 #include "xdriver.h"
 
 #include "basefile.h"
+#include "capacitypanel.h"
 #include "flyingedit.h"
 #include "lzodll.h"
 #include "ownerdrawlist.h"
@@ -132,6 +133,7 @@ private slots:
     void afterATypedFileNameTheWindowTakesClicksAndKeys_data();
     void afterATypedFileNameTheWindowTakesClicksAndKeys();
     void aPictureEditedByKeysAndTakenBack();
+    void recordsMovedDuplicatedAndFoundByKeys();
     void screenshotOfTheWindowHoldingABase();
 
 private:
@@ -262,6 +264,36 @@ void RealWindowTest::aPictureEditedByKeysAndTakenBack()
     QTRY_COMPARE(mForm->Records().Record(1).PicData, before);
     QVERIFY(XKeys(QStringLiteral("ctrl+y")));
     QTRY_COMPARE(LevelAt(mForm->Records().Record(1).PicData, 0, 0), 3);
+}
+
+void RealWindowTest::recordsMovedDuplicatedAndFoundByKeys()
+{
+    const QString base = Path(QStringLiteral("order.bin"));
+    QVERIFY(WriteBase(base, {5, 3, 9, 3}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
+    QTRY_COMPARE(list->ItemIndex(), 0);
+
+    QVERIFY(XKeys(QStringLiteral("ctrl+Down")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 9, 3}));
+    QCOMPARE(list->ItemIndex(), 1);
+    QVERIFY(XKeys(QStringLiteral("ctrl+d")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 5, 9, 3}));
+    QCOMPARE(list->ItemIndex(), 2);
+    QTRY_VERIFY(mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
+
+    // Go to ID: the ID typed over the offered one, and Enter.
+    XKeysAnswer answer(QStringLiteral("Go to ID"), QStringLiteral("ctrl+a 3 Return"));
+    QVERIFY(XKeys(QStringLiteral("ctrl+g")));
+    QTRY_VERIFY(answer.Done());
+    QVERIFY(!answer.Failed());
+    QTRY_COMPARE(list->ItemIndex(), 4);
+    QTRY_VERIFY(mForm->isActiveWindow());
+
+    QVERIFY(XKeys(QStringLiteral("ctrl+z ctrl+z")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 3}));
+    QTRY_VERIFY(!mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
 }
 
 void RealWindowTest::screenshotOfTheWindowHoldingABase()

@@ -1,0 +1,329 @@
+// The capacity panel against what a save writes, the rows a save would leave
+// out, and the record order commands (move, duplicate, sort, Go to ID)
+// through real keys.
+#include "windowtest.h"
+
+#include "basefile.h"
+#include "blocklengths.h"
+#include "capacitypanel.h"
+#include "ownerdrawlist.h"
+#include "recordlistmodel.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// What SaveBase makes of the window's records: the report and the bytes of
+// the limit it used (the file less the last record's length word).
+struct SaveOutcome {
+    SaveReport report;
+    qint64 used = 0;
+};
+
+SaveOutcome SaveOf(const RecordList& records)
+{
+    SaveOutcome outcome;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BlockList ids{};
+    if (!SaveBase(buffer, records, ids, &outcome.report))
+        return {};
+    outcome.used = bytes.size() - (outcome.report.written > 0 ? 2 : 0);
+    return outcome;
+}
+
+PackedPicture White()
+{
+    PackedPicture white;
+    white.fill(0xFF);
+    return white;
+}
+
+// Records of the kinds the table needs: filling the file to offset end, then
+// one record of each of the given block lengths.
+bool Build(RecordVector& records, int end, const std::vector<int>& blockLengths)
+{
+    if (end > 24 && !FillTo(records, end))
+        return false;
+    for (const int length : blockLengths) {
+        const auto picture = length == 0 ? White() : Lengths().WithBlockLength(length);
+        if (!picture)
+            return false;
+        records.Append(MakeRecord(500 + records.Count(), *picture));
+    }
+    return true;
+}
+
+std::vector<TQLRecord> Copies(const RecordList& records)
+{
+    std::vector<TQLRecord> copies;
+    for (int row = 0; row < records.Count(); ++row)
+        copies.push_back(records.Record(row));
+    return copies;
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// A row of the list as drawn, scrolled into view first (once the list has
+// laid its rows out, with a scroll bar when they need one).
+QImage DrawnRow(OwnerDrawList* list, int row)
+{
+    QCoreApplication::processEvents();
+    list->doItemsLayout();
+    list->scrollTo(list->model()->index(row, 0));
+    return Shown(list).copy(list->ItemRect(row));
+}
+
+} // namespace
+
+class CapacityTest : public WindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void thePanelShowsWhatASaveWouldWrite_data();
+    void thePanelShowsWhatASaveWouldWrite();
+    void thePanelSaysWhenTheBaseDiffersFromItsFile();
+    void thePanelCountsIDsUsedMoreThanOnce();
+    void rowsPastTheLimitAreDrawnApart();
+    void recordsMoveAndDuplicateByKeysAndComeBackWithUndo();
+    void sortByIdKeepsTheOrderOfEqualIds();
+    void goToIdFindsTheNextRecordWrappingRound();
+
+private:
+    void OpenBase(const std::vector<int>& ids);
+    QStringList PanelLines() const { return mForm->CapacityPanel1->Lines(); }
+};
+
+void CapacityTest::OpenBase(const std::vector<int>& ids)
+{
+    const QString path = Path(QStringLiteral("base.bin"));
+    QVERIFY(WriteBase(path, ids));
+    mForm->OpenFile(path);
+    QCOMPARE(RowIDs(*mForm), ids);
+}
+
+void CapacityTest::thePanelShowsWhatASaveWouldWrite_data()
+{
+    QTest::addColumn<int>("fillTo");            // the file's end before the last records
+    QTest::addColumn<std::vector<int>>("last"); // their block lengths (0: all white)
+    QTest::addColumn<qint64>("used");
+    QTest::addColumn<int>("leftOut");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("empty") << 24 << std::vector<int>{} << qint64(24) << 0 << "24 of 65,536 bytes";
+    QTest::newRow("one record") << 24 << std::vector<int>{100} << qint64(126) << 0
+                                << "126 of 65,536 bytes";
+    QTest::newRow("exactly full") << 65538 << std::vector<int>{} << qint64(65536) << 0
+                                  << "65,536 of 65,536 bytes";
+    QTest::newRow("one past the limit")
+        << 65538 << std::vector<int>{0} << qint64(65536) << 1 << "65,536 of 65,536 bytes";
+    QTest::newRow("65,000 + 536") << 65000 << std::vector<int>{534, 0} << qint64(65536) << 1
+                                  << "65,536 of 65,536 bytes";
+    QTest::newRow("65,000 + 537") << 65000 << std::vector<int>{535, 0} << qint64(64998) << 2
+                                  << "64,998 of 65,536 bytes";
+}
+
+void CapacityTest::thePanelShowsWhatASaveWouldWrite()
+{
+    QFETCH(int, fillTo);
+    QFETCH(std::vector<int>, last);
+    QFETCH(qint64, used);
+    QFETCH(int, leftOut);
+    QFETCH(QString, firstLine);
+
+    RecordVector records;
+    QVERIFY(Build(records, fillTo, last));
+    if (records.Count() > 0)
+        mForm->Edits().InsertRecords(0, Copies(records), QStringLiteral("Fill"));
+
+    const SaveOutcome saved = SaveOf(mForm->Records());
+    const SaveLayout& shown = mForm->CapacityPanel1->Shown().layout;
+    QCOMPARE(saved.used, used);
+    QCOMPARE(saved.report.leftOut, leftOut);
+    QCOMPARE(shown.used, saved.used);
+    QCOMPARE(shown.written, saved.report.written);
+    QCOMPARE(shown.leftOut, saved.report.leftOut);
+    QCOMPARE(shown.firstLeftOut, saved.report.firstLeftOut);
+
+    const QStringList lines = PanelLines();
+    QCOMPARE(lines.at(0), firstLine);
+    const int count = records.Count();
+    QCOMPARE(lines.at(1),
+             count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count));
+    QCOMPARE(lines.at(2), leftOut > 0 ? QStringLiteral("%1 left out from row %2")
+                                            .arg(leftOut)
+                                            .arg(saved.report.firstLeftOut + 1)
+                                      : QString());
+}
+
+void CapacityTest::thePanelSaysWhenTheBaseDiffersFromItsFile()
+{
+    OpenBase({7, 8, 9});
+    QCOMPARE(PanelLines().at(3), QString());
+    const qint64 opened = mForm->CapacityPanel1->Shown().layout.used;
+
+    ClickRow(mForm->LBQuillon, 1);
+    Press(Qt::Key_D);
+    QCOMPARE(PanelLines().at(3), QStringLiteral("Unsaved changes"));
+    QVERIFY(mForm->CapacityPanel1->Shown().layout.used > opened);
+    Press(Qt::Key_Z);
+    QCOMPARE(PanelLines().at(3), QString());
+    QCOMPARE(mForm->CapacityPanel1->Shown().layout.used, opened);
+
+    // Saved, the changed base is the file's: undo then makes it differ.
+    Press(Qt::Key_Delete, {});
+    Press(Qt::Key_S);
+    QCOMPARE(ReadBase(Path(QStringLiteral("base.bin"))).ids, (std::vector<int>{7, 9}));
+    QCOMPARE(PanelLines().at(3), QString());
+    Press(Qt::Key_Z);
+    QCOMPARE(PanelLines().at(3), QStringLiteral("Unsaved changes"));
+    Press(Qt::Key_Y);
+    QCOMPARE(PanelLines().at(3), QString());
+}
+
+void CapacityTest::thePanelCountsIDsUsedMoreThanOnce()
+{
+    OpenBase({7, 8, 7, 9, 9, 9});
+    QCOMPARE(PanelLines().at(4), QStringLiteral("2 IDs used more than once"));
+    ClickRow(mForm->LBQuillon, 2);
+    Press(Qt::Key_Delete, {});
+    QCOMPARE(PanelLines().at(4), QStringLiteral("1 ID used more than once"));
+    ClickRow(mForm->LBQuillon, 3);
+    Press(Qt::Key_Delete, {});
+    Press(Qt::Key_Delete, {});
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 9}));
+    QCOMPARE(PanelLines().at(4), QString());
+}
+
+void CapacityTest::rowsPastTheLimitAreDrawnApart()
+{
+    RecordVector records;
+    QVERIFY(Build(records, 65538, {}));
+    std::vector<TQLRecord> rows = Copies(records);
+    rows.push_back(rows.front()); // left out: the same record as the first row
+    mForm->Edits().InsertRecords(0, rows, QStringLiteral("Fill"));
+    const int last = int(rows.size()) - 1;
+    QCOMPARE(mForm->Records().Layout().firstLeftOut, last);
+
+    ClickRow(mForm->LBQuillon, 1); // the selection away from the rows compared
+    const QImage saved = DrawnRow(mForm->LBQuillon, 0);
+    const QImage leftOut = DrawnRow(mForm->LBQuillon, last);
+    QVERIFY(leftOut != saved);
+
+    // Once a record before it goes, it fits and is drawn as any other row.
+    ClickRow(mForm->LBQuillon, 1);
+    Press(Qt::Key_Delete, {});
+    QCOMPARE(mForm->Records().Layout().leftOut, 0);
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
+    QCOMPARE(DrawnRow(mForm->LBQuillon, last - 1), saved);
+    Press(Qt::Key_Z);
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
+    QCOMPARE(DrawnRow(mForm->LBQuillon, last), leftOut);
+
+    // For the eye: the panel and the end of the list, with three rows left
+    // out and the last one selected.
+    ClickRow(mForm->LBQuillon, last);
+    Press(Qt::Key_D);
+    Press(Qt::Key_D);
+    QVERIFY(PanelLines().at(2).startsWith(QStringLiteral("3 left out from row ")));
+    DrawnRow(mForm->LBQuillon, last + 2);
+    QVERIFY(mForm->grab().save(QStringLiteral(SCREENSHOT_PATH)));
+}
+
+void CapacityTest::recordsMoveAndDuplicateByKeysAndComeBackWithUndo()
+{
+    OpenBase({5, 3, 9, 1});
+    const std::vector<PackedPicture> pictures = ReadBase(Path(QStringLiteral("base.bin"))).pictures;
+    ClickRow(mForm->LBQuillon, 1);
+
+    Press(Qt::Key_Down);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 9, 3, 1}));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
+    QCOMPARE(mForm->Records().Record(2).PicData, pictures[1]);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 9, 1}));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 0);
+    Press(Qt::Key_Up); // already at the top: no step
+    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Move record up"));
+
+    Press(Qt::Key_D);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 3, 5, 9, 1}));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
+    QCOMPARE(mForm->Records().Record(1).PicData, pictures[1]);
+    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Duplicate record"));
+
+    ClickRow(mForm->LBQuillon, 4);
+    Press(Qt::Key_Down); // already at the bottom
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 3, 5, 9, 1}));
+
+    for (int step = 0; step < 4; ++step)
+        Press(Qt::Key_Z);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 1}));
+    QVERIFY(!mForm->Undo1->isEnabled());
+    QCOMPARE(PanelLines().at(3), QString());
+}
+
+void CapacityTest::sortByIdKeepsTheOrderOfEqualIds()
+{
+    OpenBase({7, 2, 7, 0, 2, 7});
+    const std::vector<PackedPicture> pictures = ReadBase(Path(QStringLiteral("base.bin"))).pictures;
+    ClickRow(mForm->LBQuillon, 2);
+
+    // Through the menu by keys: Alt+E, then the item's letter.
+    Press(Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) == mForm->Edit1);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{0, 2, 2, 7, 7, 7}));
+    const std::vector<std::size_t> from = {3, 1, 4, 0, 2, 5};
+    for (std::size_t row = 0; row < from.size(); ++row)
+        QCOMPARE(mForm->Records().Record(int(row)).PicData, pictures[from[row]]);
+    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Sort records by ID"));
+
+    Press(Qt::Key_Z);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 2, 7, 0, 2, 7}));
+    for (std::size_t row = 0; row < pictures.size(); ++row)
+        QCOMPARE(mForm->Records().Record(int(row)).PicData, pictures[row]);
+}
+
+void CapacityTest::goToIdFindsTheNextRecordWrappingRound()
+{
+    OpenBase({4, 7, 2, 7, 7});
+    const auto goTo = [this](const QString& keys, BoxSeen* box = nullptr) {
+        ModalAnswers answers(mForm.get());
+        answers.TypeKeys(QStringLiteral("Go to ID"), keys);
+        if (box)
+            answers.PressOk(box);
+        Press(Qt::Key_G);
+        return answers.Finished();
+    };
+
+    // With no selection the search starts at the first row.
+    mForm->LBQuillon->setFocus();
+    QVERIFY(goTo(QStringLiteral("{Ctrl+A}7{Return}")));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
+    // The dialog offers the ID sought last: Enter goes on, and wraps round.
+    for (const int expected : {3, 4, 1}) {
+        QVERIFY(goTo(QStringLiteral("{Return}")));
+        QCOMPARE(mForm->LBQuillon->ItemIndex(), expected);
+    }
+    QVERIFY(goTo(QStringLiteral("{Ctrl+A}2{Return}")));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
+
+    BoxSeen box;
+    QVERIFY(goTo(QStringLiteral("{Ctrl+A}8{Return}"), &box));
+    QCOMPARE(box.text, QStringLiteral("No record has the ID 8."));
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
+    QVERIFY(!mForm->Undo1->isEnabled()); // finding changes nothing
+}
+
+QTEST_MAIN(CapacityTest)
+#include "capacity_test.moc"
