@@ -12,19 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class DamagedBaseTest : public QObject {
+class DamagedBaseTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void openingADamagedBase_data();
     void openingADamagedBase();
-
-private:
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TForm1> mForm;
 };
 
 namespace {
@@ -42,19 +35,6 @@ bool Append(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
-
-void DamagedBaseTest::init()
-{
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(mDir->isValid());
-    mForm = ShowForm();
-}
-
-void DamagedBaseTest::cleanup()
-{
-    mForm.reset();
-    mDir.reset();
-}
 
 void DamagedBaseTest::openingADamagedBase_data()
 {
@@ -78,7 +58,7 @@ void DamagedBaseTest::openingADamagedBase()
     QFETCH(QByteArray, tail);
     QFETCH(QString, why);
 
-    const QString path = mDir->filePath(QStringLiteral("damaged.bin"));
+    const QString path = Path(QStringLiteral("damaged.bin"));
     QVERIFY(WriteBase(path, {7, 8}));
     const qint64 goodSize = QFileInfo(path).size();
     QVERIFY(Append(path, tail));

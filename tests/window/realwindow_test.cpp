@@ -115,13 +115,6 @@ TForm1* MainWindow()
     return nullptr;
 }
 
-QImage Enlarged(const QImage& picture)
-{
-    return picture.convertToFormat(QImage::Format_RGB32)
-        .scaled(picture.width() * 3, picture.height() * 3, Qt::IgnoreAspectRatio,
-                Qt::FastTransformation);
-}
-
 } // namespace
 
 class RealWindowTest : public QObject {
@@ -331,7 +324,7 @@ void RealWindowTest::screenshotOfTheWindowHoldingABase()
                  qPrintable(QString::number(row)));
     }
     const QPoint preview = mForm->PaintBox1->mapTo(mForm, QPoint(0, 0));
-    QVERIFY(Holds(shot, Enlarged(mForm->Records().Record(1).Image()), preview));
+    QVERIFY(Holds(shot, ThreeTimesEnlarged(mForm->Records().Record(1).Image()), preview));
 }
 
 // The start-up check of this program: the library's own, after which the

@@ -57,13 +57,6 @@ QImage PreviewShown(const TForm1& form)
     return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Enlarged(const QImage& picture)
-{
-    return picture.convertToFormat(QImage::Format_RGB32)
-        .scaled(picture.width() * 3, picture.height() * 3, Qt::IgnoreAspectRatio,
-                Qt::FastTransformation);
-}
-
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QTest::keyClick(widget, key, modifiers);
@@ -71,13 +64,10 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}
 
 } // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void editMenu();
     void everyChangeIsOneStepUndoneAndRedone_data();
     void everyChangeIsOneStepUndoneAndRedone();
@@ -90,26 +80,9 @@ private slots:
     void randomEditsUndosAndRedosMatchAPlainModel();
 
 private:
-    QString Path(const QString& name) const { return mDir->filePath(name); }
     // Opens a base of pattern records with these IDs and block list.
     void OpenBase(const std::vector<int>& ids, const BlockList& blockIDs = {});
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TForm1> mForm;
 };
-
-void UndoTest::init()
-{
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(mDir->isValid());
-    mForm = ShowForm();
-}
-
-void UndoTest::cleanup()
-{
-    mForm.reset();
-    mDir.reset();
-}
 
 void UndoTest::OpenBase(const std::vector<int>& ids, const BlockList& blockIDs)
 {
@@ -245,7 +218,7 @@ void UndoTest::everyChangeIsOneStepUndoneAndRedone()
     QCOMPARE(SavedOf(*mForm), before);
     QCOMPARE(touched->ItemIndex(), row);
     if (touched == mForm->LBQuillon)
-        QCOMPARE(PreviewShown(*mForm), Enlarged(mForm->Records().Record(row).Image()));
+        QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(mForm->Records().Record(row).Image()));
     QCOMPARE(mForm->Redo1->text(), QStringLiteral("&Redo ") + step);
 
     PressKey(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
@@ -270,7 +243,7 @@ void UndoTest::undoingADeleteBringsTheRecordBackAtItsRowSelectedAndShown()
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 9}));
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
     QCOMPARE(mForm->Records().Record(2).Image(), picture);
-    QCOMPARE(PreviewShown(*mForm), Enlarged(picture));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(picture));
     QVERIFY(!mForm->Undo1->isEnabled());
 }
 
