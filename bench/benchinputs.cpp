@@ -4,6 +4,7 @@
 #include "pictureblock.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <random>
 #include <stdexcept>
@@ -159,4 +160,17 @@ QImage ColourfulImage(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, PatternColour(x, y));
     return image;
+}
+
+void ReadWithQt(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            state.SkipWithError("the picture did not read");
+            break;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }

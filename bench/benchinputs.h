@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <vector>
 
 // Inputs the benchmarks make for themselves, the same on every run.
@@ -34,3 +36,7 @@ void WriteBmp24(const QString& path, int width, int height);
 
 // The same pattern as a 32-bit image, as Qt's readers give a 24-bit picture.
 QImage ColourfulImage(int width, int height);
+
+// The floor of importing a picture file: Qt's reader alone reading the file
+// at path, once an iteration.
+void ReadWithQt(benchmark::State& state, const QString& path);

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -60,16 +59,7 @@ void Convert_product(benchmark::State& state)
 
 void Convert_floor(benchmark::State& state)
 {
-    const Inputs& in = TheInputs();
-    for (auto _ : state) {
-        QImageReader reader(in.bmp);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            state.SkipWithError("the picture did not read");
-            break;
-        }
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    ReadWithQt(state, TheInputs().bmp);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -263,16 +262,7 @@ void Import_product(benchmark::State& state)
 // The floor of the import: Qt's reader alone reading the same file.
 void Import_floor(benchmark::State& state)
 {
-    const Inputs& in = TheInputs();
-    for (auto _ : state) {
-        QImageReader reader(in.bmp);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            state.SkipWithError("the picture did not read");
-            break;
-        }
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    ReadWithQt(state, TheInputs().bmp);
 }
 
 // The level of a palette colour's red component, as a record packs it.

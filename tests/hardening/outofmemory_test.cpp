@@ -130,9 +130,10 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(OutOfMemory, LoadBaseReturnsFalseWithTheReasonOrReadsEverything)
+// Fails each allocation of a reader over bytes in turn: it either reads all
+// count records, every one drawn, or returns false with the reason.
+template <typename Read> void SweepReader(QByteArray bytes, int count, Read read)
 {
-    QByteArray bytes = FourRecordBase();
     QBuffer buffer(&bytes);
     auto records = std::make_unique<RecordVector>();
     BlockList blockIDs{};
@@ -145,11 +146,11 @@ TEST(OutOfMemory, LoadBaseReturnsFalseWithTheReasonOrReadsEverything)
             buffer.open(QIODevice::ReadOnly);
             report = LoadReport{};
         },
-        [&] { return LoadBase(buffer, *records, blockIDs, messages, &report); },
+        [&] { return read(buffer, *records, blockIDs, messages, &report); },
         [&](bool ok, bool reached, long failing) {
             if (ok) {
-                ASSERT_EQ(records->Count(), 4) << "allocation " << failing;
-                for (int row = 0; row < 4; ++row)
+                ASSERT_EQ(records->Count(), count) << "allocation " << failing;
+                for (int row = 0; row < count; ++row)
                     ASSERT_EQ(records->Record(row).Width(), kPictureWidth) << failing;
                 return;
             }
@@ -159,30 +160,15 @@ TEST(OutOfMemory, LoadBaseReturnsFalseWithTheReasonOrReadsEverything)
         });
 }
 
+TEST(OutOfMemory, LoadBaseReturnsFalseWithTheReasonOrReadsEverything)
+{
+    SweepReader(FourRecordBase(), 4, [](auto&&... args) { return LoadBase(args...); });
+}
+
 TEST(OutOfMemory, ImportOldBaseReturnsFalseWithTheReasonOrReadsEverything)
 {
-    QByteArray bytes = OldBaseBytes();
-    QBuffer buffer(&bytes);
-    auto records = std::make_unique<RecordVector>();
-    BlockList blockIDs{};
-    CapturedMessages messages;
-    LoadReport report;
-    SweepAllocations(
-        [&] {
-            records = std::make_unique<RecordVector>();
-            buffer.close();
-            buffer.open(QIODevice::ReadOnly);
-            report = LoadReport{};
-        },
-        [&] { return ImportOldBase(buffer, *records, blockIDs, messages, &report); },
-        [&](bool ok, bool reached, long failing) {
-            if (ok) {
-                ASSERT_EQ(records->Count(), kOldSlotCount) << "allocation " << failing;
-                return;
-            }
-            ASSERT_TRUE(reached) << "failed with no allocation failing";
-            ASSERT_EQ(report.failure, ReadFailure::OutOfMemory) << "allocation " << failing;
-        });
+    SweepReader(OldBaseBytes(), kOldSlotCount,
+                [](auto&&... args) { return ImportOldBase(args...); });
 }
 
 TEST(OutOfMemory, SaveBaseKeepsThePreviousFileWhenItFails)
