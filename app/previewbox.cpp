@@ -1,10 +1,12 @@
 #include "previewbox.h"
 
+#include <QDropEvent>
 #include <QPainter>
 
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    setAcceptDrops(true);
 }
 
 void PreviewBox::StretchDraw(const QImage& picture)
@@ -26,6 +28,42 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event)
         OnDblClick();
 }
 
+void PreviewBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void PreviewBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (OnDragOver)
+        OnDragOver(*event);
+    else
+        event->ignore();
+    ShowDropMark(event->isAccepted());
+}
+
+void PreviewBox::dragLeaveEvent(QDragLeaveEvent*)
+{
+    ShowDropMark(false);
+}
+
+void PreviewBox::dropEvent(QDropEvent* event)
+{
+    ShowDropMark(false);
+    if (OnDragDrop)
+        OnDragDrop(*event);
+    else
+        event->ignore();
+}
+
+void PreviewBox::ShowDropMark(bool shown)
+{
+    if (shown == mDropMark)
+        return;
+    mDropMark = shown;
+    update();
+}
+
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -33,4 +71,8 @@ void PreviewBox::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Window));
     else
         painter.drawImage(QPoint(0, 0), mShown);
+    if (mDropMark) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }

@@ -3,6 +3,7 @@
 #include "baseedits.h"
 #include "blocklist.h"
 #include "loadreport.h"
+#include "pictureconvert.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -18,6 +19,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class RecordDrops;
 class RecordListModel;
 class RowCanvas;
 
@@ -76,11 +78,28 @@ public:
     QAction* N4 = nullptr;
     QAction* EditPicture1 = nullptr;
 
+    // Pictures in and out: export in the File menu, the clipboard in the
+    // Edit menu, and the dialogs of export.
+    QAction* NPictures = nullptr;
+    QAction* ExportPicture1 = nullptr;
+    QAction* ExportAllPictures1 = nullptr;
+    QAction* NClipboard = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* PasteAsNewRecord1 = nullptr;
+    FileDialog* ExportDialog1 = nullptr;
+    FileDialog* ExportFolderDialog1 = nullptr;
+
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
 
     // Every change to the base, as steps of the undo history.
     BaseEdits& Edits() const { return *mEdits; }
+
+    // How every picture taken in becomes a record's picture: Change picture,
+    // drops and pastes. Its dialog changes them; they hold while the window
+    // lives, and are written nowhere.
+    ConvertChoices& Choices() { return mChoices; }
 
     // The rows of LBQuillon and their records.
     RecordListModel& Records() const { return *mRecords; }
@@ -99,6 +118,13 @@ public:
     void Undo1Click();
     void Redo1Click();
     void EditPicture1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void PasteAsNewRecord1Click();
+
+    // Export.
+    void ExportPicture1Click();
+    void ExportAllPictures1Click();
 
     // Record list.
     void LBQuillonClick();
@@ -130,6 +156,7 @@ private:
     void CreateRecordGroup();
     void CreateBlockGroup();
     void CreateDialogs();
+    void CreatePictureItems();
     void BindEvents();
     // Undo and Redo name the step they would take, and are enabled only when
     // there is one.
@@ -159,4 +186,6 @@ private:
     RecordListModel* mRecords = nullptr;
     BaseEdits* mEdits = nullptr;
     QString FileName;
+    ConvertChoices mChoices;
+    RecordDrops* mDrops = nullptr;
 };
