@@ -19,9 +19,6 @@ OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent)
     // less two pixels on each side.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    // The rows see drags (and pass those they ignore on to the window) once
-    // OnDragOver is set.
-    viewport()->setAcceptDrops(true);
 }
 
 int OwnerDrawList::ItemIndex() const

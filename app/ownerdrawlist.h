@@ -14,9 +14,10 @@
 // - With OnStartDrag set, pressing the left button on a row and moving the
 //   mouse by the platform's drag distance raises OnStartDrag for that row
 //   (the press has selected it); moving with the button held never selects
-//   other rows then. With OnDragOver set, the rows take drops: OnDragOver
-//   sees a drag as it enters and at every move and accepts or ignores it,
-//   which the cursor shows, and OnDragDrop sees the drop.
+//   other rows then. With OnDragOver set and the viewport taking drops
+//   (setAcceptDrops), the rows take drops: OnDragOver sees a drag as it
+//   enters and at every move and accepts or ignores it, which the cursor
+//   shows, and OnDragDrop sees the drop.
 class OwnerDrawList : public QListView {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAcceptDrops(true);
 }
 
 void PreviewBox::StretchDraw(const QImage& picture)

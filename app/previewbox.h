@@ -25,7 +25,7 @@ public:
     std::function<void()> OnDblClick;
     // Drops, as the record list takes them (ownerdrawlist.h): OnDragOver
     // accepts or ignores a drag as it enters and moves, OnDragDrop sees the
-    // drop. Without OnDragOver the box takes no drops.
+    // drop, once the box takes drops (setAcceptDrops).
     std::function<void(QDragMoveEvent& event)> OnDragOver;
     std::function<void(QDropEvent& event)> OnDragDrop;
 

@@ -69,13 +69,17 @@ RecordDrops::RecordDrops(TForm1& form, std::function<void()> beforeChange)
         const Contents contents = Carried(event);
         Drop(event, ListTarget(contents, event.position().toPoint()), contents);
     };
+    list.viewport()->setAcceptDrops(true);
     PreviewBox& preview = *form.PaintBox1;
+    preview.setAcceptDrops(true);
     preview.OnDragOver = [this](QDragMoveEvent& event) { PreviewDragOver(event); };
     preview.OnDragDrop = [this](QDropEvent& event) {
         const Contents contents = Carried(event);
         Drop(event, PreviewTarget(contents), contents);
     };
-    // What neither takes goes on to the window.
+    // Qt gives a drag to the widget under it that takes drops, never on to
+    // its parents: the rows and the preview open a base themselves, and the
+    // window takes drags over the rest of it.
     form.setAcceptDrops(true);
     form.installEventFilter(this);
 }
@@ -141,6 +145,8 @@ RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at)
     using Action = Target::Action;
     const OwnerDrawList& list = *mForm.LBQuillon;
     const QModelIndex under = list.indexAt(at);
+    if (contents.kind == Contents::Kind::Base)
+        return WindowTarget(contents);
     if (contents.kind == Contents::Kind::Pictures) {
         if (contents.files.size() == 1 && under.isValid())
             return {Action::SetPicture, under.row()};
@@ -162,6 +168,8 @@ RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at)
 
 RecordDrops::Target RecordDrops::PreviewTarget(const Contents& contents) const
 {
+    if (contents.kind == Contents::Kind::Base)
+        return WindowTarget(contents);
     const int selected = mForm.LBQuillon->ItemIndex();
     if (contents.kind != Contents::Kind::Pictures || contents.files.size() != 1 || selected < 0)
         return {};
@@ -198,9 +206,10 @@ void RecordDrops::ListDragOver(QDragMoveEvent& event)
     // A drag the rows take somewhere is taken in as it enters, so that the
     // moves that follow reach the rows; each move then says where it goes.
     if (event.type() == QEvent::DragEnter) {
-        Answer(event, contents.kind == Kind::Row        ? Qt::MoveAction
-                      : contents.kind == Kind::Pictures ? Qt::CopyAction
-                                                        : Qt::IgnoreAction);
+        Answer(event, contents.kind == Kind::Row ? Qt::MoveAction
+                      : contents.kind == Kind::Pictures || contents.kind == Kind::Base
+                          ? Qt::CopyAction
+                          : Qt::IgnoreAction);
         return;
     }
     const Target target = ListTarget(contents, event.position().toPoint());
@@ -212,6 +221,9 @@ void RecordDrops::ListDragOver(QDragMoveEvent& event)
     case Target::Action::Insert:
         if (Answer(event, Qt::CopyAction))
             list.ShowDropMark(Mark::Before, target.row);
+        break;
+    case Target::Action::Open:
+        Answer(event, Qt::CopyAction);
         break;
     case Target::Action::Move:
         // The line goes where the record will be: behind the rows that close

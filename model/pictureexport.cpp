@@ -19,6 +19,12 @@ QImage PictureImage(const PackedPicture& picture, int scale)
     for (int level = 0; level < 4; ++level)
         greys.append(ToQRgb(GreyLevelColour(level)));
     image.setColorTable(greys);
+    // A new image takes its resolution from the screen, when there is one:
+    // a fixed 96 dots an inch makes the file the same whichever program
+    // writes it, on whichever display.
+    constexpr int kDotsPerMeter = 3780;
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
     for (int y = 0; y < image.height(); ++y) {
         uchar* row = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x)
