@@ -223,6 +223,8 @@ private slots:
     void exportPicture_data();
     void exportPicture();
     void exportAllNamesFilesAsGlbtoolDoes();
+    void aFailedExportSaysWhyAndWritesNothing_data();
+    void aFailedExportSaysWhyAndWritesNothing();
 
 private:
     // Opens a base of pattern records with these IDs, the given row selected.
@@ -906,6 +908,36 @@ void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
     const QImage first(window.filePath(names.front()));
     QCOMPARE(LevelsShown(first.convertToFormat(QImage::Format_RGB32), 1),
              mForm->Records().Record(0).PicData);
+}
+
+void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // a part of the box's text
+
+    QTest::newRow("another extension") << "out.gif"
+                                       << ".png or .bmp";
+    QTest::newRow("a missing folder") << "missing/out.png"
+                                      << "missing";
+}
+
+void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    OpenBase({7}, 0);
+    ModalAnswers answers(mForm.get());
+    BoxSeen box;
+    answers.TypeFileName(Path(name)).PressOk(&box);
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(answers.Finished());
+    QCOMPARE(box.title, QStringLiteral("GLB II"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(Path(name))), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("base.bin")});
 }
 
 QTEST_MAIN(PicturesIoTest)
