@@ -918,7 +918,7 @@ void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing_data()
     QTest::newRow("another extension") << "out.gif"
                                        << ".png or .bmp";
     QTest::newRow("a missing folder") << "missing/out.png"
-                                      << "missing";
+                                      << "\nNo such file or directory";
 }
 
 void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing()
