@@ -200,6 +200,7 @@ private slots:
     void aPictureEditedByKeysAndTakenBack();
     void aRecordCopiedAndPastedAsNewByKeys();
     void aPictureExportedThroughTheDialog();
+    void aRowDraggedWithTheMouseMovesItsRecord();
     void screenshotOfChangePictureWithItsChoices();
     void screenshotOfTheWindowHoldingABase();
 
@@ -379,6 +380,27 @@ void RealWindowTest::aPictureExportedThroughTheDialog()
     const QImage image(name, "BMP");
     QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
              mForm->Records().Record(1).Image().convertToFormat(QImage::Format_RGB32));
+}
+
+void RealWindowTest::aRowDraggedWithTheMouseMovesItsRecord()
+{
+    const QString base = Path(QStringLiteral("dragged.bin"));
+    QVERIFY(WriteBase(base, {1, 2, 3, 4}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    const PackedPicture moved = mForm->Records().Record(0).PicData;
+
+    // The first row dropped on the lower half of the third.
+    const QRect third = list->ItemRect(2);
+    QVERIFY(XDrag(list->viewport(), list->ItemRect(0).center(),
+                  QPoint(third.center().x(), third.top() + third.height() * 3 / 4)));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{2, 3, 1, 4}));
+    QCOMPARE(mForm->Records().Record(2).PicData, moved);
+    QCOMPARE(list->ItemIndex(), 2);
+    QCOMPARE(list->ShownDropMark(), OwnerDrawList::DropMark::None);
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(list->ItemIndex(), 0);
 }
 
 void RealWindowTest::screenshotOfChangePictureWithItsChoices()
