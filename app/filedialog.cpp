@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -61,6 +62,8 @@ QFileDialog& FileDialog::MadeDialog()
     mDialog->setNameFilters(mFilters);
     if (!mTitle.isEmpty())
         mDialog->setWindowTitle(mTitle);
+    if (mSuffixFollowsFilter)
+        connect(mDialog, &QFileDialog::filterSelected, this, &FileDialog::TakeFilterSuffix);
     if (!mNumberLabel.isEmpty())
         BuildNumberChoice();
     if (mWithPreview)
@@ -107,6 +110,14 @@ void FileDialog::ReturnToWindow()
     if (QGuiApplication::focusWindow() == window->windowHandle() &&
         QApplication::activeWindow() != window)
         QApplication::setActiveWindow(window);
+}
+
+void FileDialog::TakeFilterSuffix(const QString& filter)
+{
+    // "PNG pictures (*.png)": the extension of the filter's first pattern.
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    mDialog->setDefaultSuffix(match.hasMatch() ? match.captured(1) : mDefaultExt);
 }
 
 void FileDialog::ChooseFolder()

@@ -40,6 +40,10 @@ public:
     // The dialog's title, in place of the one Qt gives it.
     void SetTitle(const QString& title) { mTitle = title; }
 
+    // A name typed without an extension takes the extension of the filter
+    // chosen in the type box, in place of the default one.
+    void SuffixFollowsFilter() { mSuffixFollowsFilter = true; }
+
     // The dialog chooses a folder, and shows folders only.
     void ChooseFolder();
 
@@ -58,6 +62,7 @@ private:
     void ReturnToWindow();
     void BuildPicturePreview();
     void BuildNumberChoice();
+    void TakeFilterSuffix(const QString& filter);
     void ShowPreview(const QString& path);
 
     QWidget* mParent;
@@ -73,6 +78,7 @@ private:
     ConvertPane* mConvert = nullptr;
     QString mTitle;
     bool mFolder = false;
+    bool mSuffixFollowsFilter = false;
     QString mNumberLabel;
     int mNumberMin = 0;
     int mNumberMax = 0;

@@ -63,6 +63,7 @@ void TForm1::CreatePictureItems()
                        {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("Bitmaps (*.bmp)")});
     ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
     ExportDialog1->SetTitle(QStringLiteral("Export picture"));
+    ExportDialog1->SuffixFollowsFilter();
     ExportDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestScale, 1);
     ExportFolderDialog1 = new FileDialog(this, QFileDialog::AcceptOpen, QString(), {});
     ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));

@@ -222,6 +222,7 @@ private slots:
     void theChoicesPaneShowsEveryChangeAtOnce();
     void exportPicture_data();
     void exportPicture();
+    void exportTakesTheExtensionOfTheTypeChosen();
     void exportAllNamesFilesAsGlbtoolDoes();
     void aFailedExportSaysWhyAndWritesNothing_data();
     void aFailedExportSaysWhyAndWritesNothing();
@@ -867,6 +868,35 @@ void PicturesIoTest::exportPicture()
     QCOMPARE(LevelsShown(image, scale), mForm->Records().Record(1).PicData);
     QCOMPARE(QDir(mDir->path()).entryList(QDir::Files).size(), 2); // the base and the picture
     QCOMPARE(mForm->Edits().History().count(), 0);
+}
+
+void PicturesIoTest::exportTakesTheExtensionOfTheTypeChosen()
+{
+    OpenBase({7, 8}, 0);
+    ModalAnswers answers(mForm.get());
+    answers.Do([this](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        auto* types =
+            dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!types || !name || !Activate(dialog))
+            return false;
+        // The type box stepped with the arrow keys, then the name typed.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        name->setCompleter(nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, Path(QStringLiteral("chosen")));
+        QTest::keyClick(name, Qt::Key_Return);
+        return types->currentText() == QStringLiteral("Bitmaps (*.bmp)") && !dialog->isVisible();
+    });
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(answers.Finished());
+    QImageReader reader(Path(QStringLiteral("chosen.bmp")));
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QCOMPARE(LevelsShown(reader.read().convertToFormat(QImage::Format_RGB32), 1),
+             mForm->Records().Record(0).PicData);
 }
 
 void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
