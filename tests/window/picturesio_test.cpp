@@ -17,6 +17,7 @@
 #include "recordtransfer.h"
 #include "tform1.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,7 +28,6 @@
 #include <QFileSystemModel>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -601,6 +601,10 @@ void PicturesIoTest::aDroppedBaseIsOpenedAnythingElseRefused_data()
                                           << "row" << false;
     QTest::newRow("a picture off the list") << "picture"
                                             << "blocks" << false;
+    QTest::newRow("two pictures on the preview") << "two pictures"
+                                                 << "preview" << false;
+    QTest::newRow("a row on the preview") << "row"
+                                          << "preview" << false;
     QTest::newRow("a web address") << "web"
                                    << "row" << false;
     QTest::newRow("plain text") << "plain text"
@@ -636,6 +640,10 @@ void PicturesIoTest::aDroppedBaseIsOpenedAnythingElseRefused()
         data = FileData({picture, base});
     else if (what == QStringLiteral("picture"))
         data = FileData({picture});
+    else if (what == QStringLiteral("two pictures"))
+        data = FileData({picture, picture});
+    else if (what == QStringLiteral("row"))
+        data = RowDragData(*mForm->LBQuillon, 1, mForm->Records().Record(1));
     else if (what == QStringLiteral("web"))
         data->setUrls({QUrl(QStringLiteral("https://example.org/p.png"))});
     else
@@ -771,7 +779,12 @@ void PicturesIoTest::theChoicesPaneShowsEveryChangeAtOnce()
     answers.Do([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         auto* pane = dialog ? dialog->findChild<ConvertPane*>() : nullptr;
-        auto* files = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+        // The list or the detail view, whichever the dialog shows.
+        auto* files =
+            dialog ? dialog->findChild<QAbstractItemView*>(dialog->viewMode() == QFileDialog::Detail
+                                                               ? QStringLiteral("treeView")
+                                                               : QStringLiteral("listView"))
+                   : nullptr;
         if (!pane || !files || !Activate(dialog))
             return fail(QStringLiteral("no dialog with a choices pane"));
         auto* natural = pane->findChild<PreviewBox*>(QStringLiteral("ConvertedPicture"));

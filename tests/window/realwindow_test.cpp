@@ -18,6 +18,7 @@
 
 #include <lzoconf.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
