@@ -1,5 +1,6 @@
 #include "filedialog.h"
 
+#include "convertpane.h"
 #include "picturefile.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,9 +56,16 @@ QFileDialog& FileDialog::MadeDialog()
     mDialog->setOption(QFileDialog::DontUseNativeDialog);
     mDialog->setOption(QFileDialog::DontConfirmOverwrite);
     mDialog->setAcceptMode(mMode);
-    mDialog->setFileMode(QFileDialog::AnyFile);
+    mDialog->setFileMode(mFolder ? QFileDialog::Directory : QFileDialog::AnyFile);
+    mDialog->setOption(QFileDialog::ShowDirsOnly, mFolder);
     mDialog->setDefaultSuffix(mDefaultExt);
     mDialog->setNameFilters(mFilters);
+    if (!mTitle.isEmpty())
+        mDialog->setWindowTitle(mTitle);
+    if (mSuffixFollowsFilter)
+        connect(mDialog, &QFileDialog::filterSelected, this, &FileDialog::TakeFilterSuffix);
+    if (!mNumberLabel.isEmpty())
+        BuildNumberChoice();
     if (mWithPreview)
         BuildPicturePreview();
     if (QCompleter* completer = NameCompleter())
@@ -102,9 +112,53 @@ void FileDialog::ReturnToWindow()
         QApplication::setActiveWindow(window);
 }
 
-void FileDialog::AddPicturePreview()
+void FileDialog::TakeFilterSuffix(const QString& filter)
+{
+    // "PNG pictures (*.png)": the extension of the filter's first pattern.
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    mDialog->setDefaultSuffix(match.hasMatch() ? match.captured(1) : mDefaultExt);
+}
+
+void FileDialog::ChooseFolder()
+{
+    mFolder = true;
+}
+
+void FileDialog::AddNumberChoice(const QString& label, int min, int max, int value)
+{
+    mNumberLabel = label;
+    mNumberMin = min;
+    mNumberMax = max;
+    mNumber = value;
+}
+
+int FileDialog::NumberChoice() const
+{
+    return mNumberBox ? mNumberBox->value() : mNumber;
+}
+
+void FileDialog::BuildNumberChoice()
+{
+    auto* grid = qobject_cast<QGridLayout*>(mDialog->layout());
+    if (!grid)
+        return;
+    mNumberBox = new QSpinBox(mDialog);
+    mNumberBox->setObjectName(objectName() + QStringLiteral("Number"));
+    mNumberBox->setRange(mNumberMin, mNumberMax);
+    mNumberBox->setValue(mNumber);
+    auto* label = new QLabel(mNumberLabel, mDialog);
+    label->setBuddy(mNumberBox);
+    // Below the file type, in its columns.
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(mNumberBox, row, 1, Qt::AlignLeft);
+}
+
+void FileDialog::AddPicturePreview(ConvertChoices* choices)
 {
     mWithPreview = true;
+    mChoices = choices;
     if (mDialog)
         BuildPicturePreview();
 }
@@ -123,8 +177,12 @@ void FileDialog::BuildPicturePreview()
     mPreview->setAlignment(Qt::AlignCenter);
     mPreviewSize = new QLabel(pane);
     mPreviewSize->setAlignment(Qt::AlignCenter);
-    column->addWidget(mPreview);
+    column->addWidget(mPreview, 0, Qt::AlignHCenter);
     column->addWidget(mPreviewSize);
+    if (mChoices) {
+        mConvert = new ConvertPane(*mChoices, pane);
+        column->addWidget(mConvert);
+    }
     column->addStretch();
     grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     connect(mDialog, &QFileDialog::currentChanged, this, &FileDialog::ShowPreview);
@@ -135,6 +193,8 @@ void FileDialog::ShowPreview(const QString& path)
 {
     const std::optional<TBitmap> picture =
         QFileInfo(path).isFile() ? ReadPictureFile(path) : std::nullopt;
+    if (mConvert)
+        mConvert->SetSource(picture ? picture->Image() : QImage());
     if (!picture) {
         mPreview->setPixmap({});
         mPreview->setText(tr("(None)"));

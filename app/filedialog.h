@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QPointer>
 
+class ConvertPane;
 class QCompleter;
 class QLabel;
+class QSpinBox;
+struct ConvertChoices;
 
 // One persistent file dialog: Qt's own dialog (never the desktop's, so that it
 // behaves the same everywhere), with its filters and default extension. It
@@ -29,8 +33,25 @@ public:
     const QString& FileName() const { return mFileName; }
 
     // A pane beside the files that shows the picture under the cursor and its
-    // size.
-    void AddPicturePreview();
+    // size; given choices, also the choices, for the user to change, and what
+    // they make of the picture (convertpane.h).
+    void AddPicturePreview(ConvertChoices* choices = nullptr);
+
+    // The dialog's title, in place of the one Qt gives it.
+    void SetTitle(const QString& title) { mTitle = title; }
+
+    // A name typed without an extension takes the extension of the filter
+    // chosen in the type box, in place of the default one.
+    void SuffixFollowsFilter() { mSuffixFollowsFilter = true; }
+
+    // The dialog chooses a folder, and shows folders only.
+    void ChooseFolder();
+
+    // A row below the file type with label and a box for a whole number from
+    // min to max, starting at value; the number chosen stays from one showing
+    // of the dialog to the next.
+    void AddNumberChoice(const QString& label, int min, int max, int value);
+    int NumberChoice() const;
 
     // The Qt dialog, or nullptr before it was first shown.
     QFileDialog* Dialog() const { return mDialog; }
@@ -40,6 +61,8 @@ private:
     QCompleter* NameCompleter() const;
     void ReturnToWindow();
     void BuildPicturePreview();
+    void BuildNumberChoice();
+    void TakeFilterSuffix(const QString& filter);
     void ShowPreview(const QString& path);
 
     QWidget* mParent;
@@ -51,4 +74,14 @@ private:
     QString mFileName;
     QLabel* mPreview = nullptr;
     QLabel* mPreviewSize = nullptr;
+    ConvertChoices* mChoices = nullptr;
+    ConvertPane* mConvert = nullptr;
+    QString mTitle;
+    bool mFolder = false;
+    bool mSuffixFollowsFilter = false;
+    QString mNumberLabel;
+    int mNumberMin = 0;
+    int mNumberMax = 0;
+    int mNumber = 0;
+    QPointer<QSpinBox> mNumberBox;
 };

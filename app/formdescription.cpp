@@ -8,6 +8,7 @@
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 #include "previewbox.h"
+#include "recorddrops.h"
 #include "recordlistmodel.h"
 #include "rowdelegate.h"
 
@@ -178,6 +179,7 @@ void TForm1::CreateMenu()
     Exit1 = MenuItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
     CreateEditMenu();
+    CreatePictureItems();
 
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -272,7 +274,7 @@ void TForm1::CreateDialogs()
     OpenPictureDialog1 =
         new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), kPictureFilters);
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
-    OpenPictureDialog1->AddPicturePreview();
+    OpenPictureDialog1->AddPicturePreview(&mChoices);
     OpenDialog1 =
         new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bin"), kBaseFilters);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -301,6 +303,12 @@ void TForm1::BindEvents()
     connect(mRecords, &RecordListModel::BaseChanged, this, &TForm1::ShowBaseFigures);
     connect(&mEdits->History(), &QUndoStack::cleanChanged, this, &TForm1::ShowBaseFigures);
     PaintBox1->OnDblClick = [this] { EditPicture1Click(); };
+    connect(Copy1, &QAction::triggered, this, &TForm1::Copy1Click);
+    connect(Paste1, &QAction::triggered, this, &TForm1::Paste1Click);
+    connect(PasteAsNewRecord1, &QAction::triggered, this, &TForm1::PasteAsNewRecord1Click);
+    connect(ExportPicture1, &QAction::triggered, this, &TForm1::ExportPicture1Click);
+    connect(ExportAllPictures1, &QAction::triggered, this, &TForm1::ExportAllPictures1Click);
+    mDrops = new RecordDrops(*this, [this] { CommitEditors(); });
     BindHistoryCaptions();
 
     LBQuillon->OnClick = [this] { LBQuillonClick(); };

@@ -31,6 +31,15 @@ void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason)
     ShowBox(owner, QMessageBox::Critical, kFileCaption, text);
 }
 
+void ShowExportFailure(QWidget* owner, const QString& path, const QString& reason)
+{
+    QString text = QStringLiteral("The picture could not be exported to %1.")
+                       .arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    ShowBox(owner, QMessageBox::Critical, kFileCaption, text);
+}
+
 void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow)
 {
     const QString count = leftOut == 1 ? QStringLiteral("1 record was")

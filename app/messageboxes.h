@@ -21,6 +21,9 @@ private:
 // A save that failed, naming the file and the system's reason.
 void ShowSaveFailure(QWidget* owner, const QString& path, const QString& reason);
 
+// An export that failed, naming the file and the reason.
+void ShowExportFailure(QWidget* owner, const QString& path, const QString& reason);
+
 // Records that the writer left out at the size limit (they stay in the list).
 void ShowRecordsLeftOut(QWidget* owner, int leftOut, int firstRow);
 

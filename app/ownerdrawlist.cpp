@@ -1,7 +1,11 @@
 #include "ownerdrawlist.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
 
 OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent)
 {
@@ -87,6 +91,9 @@ void OwnerDrawList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    mPressedRow = pressed.isValid() ? pressed.row() : -1;
+    mPressedAt = event->position().toPoint();
     const int before = ItemIndex();
     QListView::mousePressEvent(event);
     // A click on a row counts as a selection by the user even when that row
@@ -97,11 +104,28 @@ void OwnerDrawList::mousePressEvent(QMouseEvent* event)
 
 void OwnerDrawList::mouseMoveEvent(QMouseEvent* event)
 {
+    if (DragsRow(*event))
+        return;
     TrackSelection([&] { QListView::mouseMoveEvent(event); });
+}
+
+bool OwnerDrawList::DragsRow(const QMouseEvent& event)
+{
+    if (mPressedRow < 0 || !OnStartDrag || !(event.buttons() & Qt::LeftButton))
+        return false;
+    const QPoint moved = event.position().toPoint() - mPressedAt;
+    if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+        const int row = mPressedRow;
+        mPressedRow = -1;
+        // The drag takes the mouse until it ends, release included.
+        OnStartDrag(row);
+    }
+    return true;
 }
 
 void OwnerDrawList::mouseReleaseEvent(QMouseEvent* event)
 {
+    mPressedRow = -1;
     TrackSelection([&] { QListView::mouseReleaseEvent(event); });
 }
 
@@ -124,6 +148,81 @@ QItemSelectionModel::SelectionFlags OwnerDrawList::selectionCommand(const QModel
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         return QItemSelectionModel::NoUpdate;
     return command;
+}
+
+void OwnerDrawList::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void OwnerDrawList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!OnDragOver) {
+        event->ignore();
+        return;
+    }
+    OnDragOver(*event);
+    if (!event->isAccepted())
+        ShowDropMark(DropMark::None, -1);
+    // Near the top or bottom edge the rows scroll on their own.
+    const int y = event->position().toPoint().y();
+    if (event->isAccepted() &&
+        (y < autoScrollMargin() || y > viewport()->height() - autoScrollMargin()))
+        startAutoScroll();
+}
+
+void OwnerDrawList::dragLeaveEvent(QDragLeaveEvent*)
+{
+    stopAutoScroll();
+    ShowDropMark(DropMark::None, -1);
+}
+
+void OwnerDrawList::dropEvent(QDropEvent* event)
+{
+    stopAutoScroll();
+    ShowDropMark(DropMark::None, -1);
+    if (OnDragDrop)
+        OnDragDrop(*event);
+    else
+        event->ignore();
+}
+
+void OwnerDrawList::ShowDropMark(DropMark mark, int row)
+{
+    if (mark == mDropMark && row == mDropMarkRow)
+        return;
+    mDropMark = mark;
+    mDropMarkRow = mark == DropMark::None ? -1 : row;
+    viewport()->update();
+}
+
+void OwnerDrawList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    PaintDropMark();
+}
+
+void OwnerDrawList::PaintDropMark()
+{
+    if (mDropMark == DropMark::None)
+        return;
+    QPainter painter(viewport());
+    // The text colour stands out on a row's background, selected or not.
+    const QColor colour = palette().color(QPalette::Text);
+    if (mDropMark == DropMark::On) {
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ItemRect(mDropMarkRow).adjusted(1, 1, -1, -1));
+        return;
+    }
+    // Two pixels across the border above the row, or below the last row.
+    int border = 0;
+    if (mDropMarkRow < Count())
+        border = ItemRect(mDropMarkRow).top();
+    else if (Count() > 0)
+        border = ItemRect(Count() - 1).bottom() + 1;
+    const int top = std::clamp(border - 1, 0, std::max(viewport()->height() - 2, 0));
+    painter.fillRect(QRect(0, top, viewport()->width(), 2), colour);
 }
 
 template <typename Step> void OwnerDrawList::TrackSelection(Step step)

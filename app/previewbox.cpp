@@ -1,5 +1,6 @@
 #include "previewbox.h"
 
+#include <QDropEvent>
 #include <QPainter>
 
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
@@ -28,6 +29,42 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event)
         OnDblClick();
 }
 
+void PreviewBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void PreviewBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (OnDragOver)
+        OnDragOver(*event);
+    else
+        event->ignore();
+    ShowDropMark(event->isAccepted());
+}
+
+void PreviewBox::dragLeaveEvent(QDragLeaveEvent*)
+{
+    ShowDropMark(false);
+}
+
+void PreviewBox::dropEvent(QDropEvent* event)
+{
+    ShowDropMark(false);
+    if (OnDragDrop)
+        OnDragDrop(*event);
+    else
+        event->ignore();
+}
+
+void PreviewBox::ShowDropMark(bool shown)
+{
+    if (shown == mDropMark)
+        return;
+    mDropMark = shown;
+    update();
+}
+
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -35,4 +72,8 @@ void PreviewBox::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Window));
     else
         painter.drawImage(QPoint(0, 0), mShown);
+    if (mDropMark) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }

@@ -23,11 +23,25 @@ public:
     const QImage& Shown() const { return mShown; }
 
     std::function<void()> OnDblClick;
+    // Drops, as the record list takes them (ownerdrawlist.h): OnDragOver
+    // accepts or ignores a drag as it enters and moves, OnDragDrop sees the
+    // drop, once the box takes drops (setAcceptDrops).
+    std::function<void(QDragMoveEvent& event)> OnDragOver;
+    std::function<void(QDropEvent& event)> OnDragDrop;
+
+    // A frame round the box while a drop on it would be taken.
+    void ShowDropMark(bool shown);
+    bool ShowsDropMark() const { return mDropMark; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QImage mShown;
+    bool mDropMark = false;
 };

@@ -107,7 +107,7 @@ void TForm1::BtnChangePictureClick()
     if (!picture)
         return;
     TQLRecord changed = mRecords->Record(row);
-    ImportPicture(*picture, changed);
+    ImportPicture(*picture, changed, mChoices);
     mEdits->SetPicture(row, changed, QStringLiteral("Change picture"));
 }
 

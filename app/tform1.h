@@ -3,6 +3,7 @@
 #include "baseedits.h"
 #include "blocklist.h"
 #include "loadreport.h"
+#include "pictureconvert.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -19,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class RecordDrops;
 class RecordListModel;
 class RowCanvas;
 
@@ -86,11 +88,28 @@ public:
     // How full the base is, in the record group.
     CapacityPanel* CapacityPanel1 = nullptr;
 
+    // Pictures in and out: export in the File menu, the clipboard in the
+    // Edit menu, and the dialogs of export.
+    QAction* NPictures = nullptr;
+    QAction* ExportPicture1 = nullptr;
+    QAction* ExportAllPictures1 = nullptr;
+    QAction* NClipboard = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* PasteAsNewRecord1 = nullptr;
+    FileDialog* ExportDialog1 = nullptr;
+    FileDialog* ExportFolderDialog1 = nullptr;
+
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
 
     // Every change to the base, as steps of the undo history.
     BaseEdits& Edits() const { return *mEdits; }
+
+    // How every picture taken in becomes a record's picture: Change picture,
+    // drops and pastes. Its dialog changes them; they hold while the window
+    // lives, and are written nowhere.
+    ConvertChoices& Choices() { return mChoices; }
 
     // The rows of LBQuillon and their records.
     RecordListModel& Records() const { return *mRecords; }
@@ -114,6 +133,13 @@ public:
     void DuplicateRecord1Click();
     void SortRecordsByID1Click();
     void GoToID1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void PasteAsNewRecord1Click();
+
+    // Export.
+    void ExportPicture1Click();
+    void ExportAllPictures1Click();
 
     // Record list.
     void LBQuillonClick();
@@ -145,6 +171,7 @@ private:
     void CreateRecordGroup();
     void CreateBlockGroup();
     void CreateDialogs();
+    void CreatePictureItems();
     void BindEvents();
     // Undo and Redo name the step they would take, and are enabled only when
     // there is one.
@@ -177,4 +204,6 @@ private:
     BaseEdits* mEdits = nullptr;
     QString FileName;
     int mSoughtID = 0; // what Go to ID... offers
+    ConvertChoices mChoices;
+    RecordDrops* mDrops = nullptr;
 };

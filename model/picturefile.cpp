@@ -29,8 +29,7 @@ std::optional<TBitmap> ReadPicture(QIODevice& device)
     // zeroing it first means rows a truncated file leaves unwritten are black
     // instead of whatever the allocation held. The header's size is checked
     // against the allocation limit before anything is allocated.
-    if (size.isValid() && format != QImage::Format_Invalid && QImageReader::allocationLimit() > 0 &&
-        qint64(size.width()) * size.height() * 4 <= qint64(QImageReader::allocationLimit()) << 20) {
+    if (size.isValid() && format != QImage::Format_Invalid && WithinPictureLimit(size)) {
         image = QImage(size, format);
         if (!image.isNull())
             image.fill(0);
@@ -46,4 +45,18 @@ std::optional<TBitmap> ReadPictureFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ReadPicture(file);
+}
+
+std::optional<TBitmap> PictureFromImage(QImage image)
+{
+    if (image.isNull() || !WithinPictureLimit(image.size()))
+        return std::nullopt;
+    return TBitmap(std::move(image));
+}
+
+bool WithinPictureLimit(QSize size)
+{
+    return size.isValid() && QImageReader::allocationLimit() > 0 &&
+           qint64(size.width()) * size.height() * 4 <= qint64(QImageReader::allocationLimit())
+                                                           << 20;
 }

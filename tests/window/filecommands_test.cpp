@@ -166,6 +166,9 @@ void FileCommandsTest::menu()
         {mForm->SaveAs1, "Save &As...", QKeySequence(QStringLiteral("Ctrl+Alt+S"))},
         {mForm->N3, nullptr, {}},
         {mForm->Importoldbase1, "&Import old base...", QKeySequence(QStringLiteral("Ctrl+I"))},
+        {mForm->NPictures, nullptr, {}},
+        {mForm->ExportPicture1, "&Export picture...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+        {mForm->ExportAllPictures1, "Export a&ll pictures...", {}},
         {mForm->N2, nullptr, {}},
         {mForm->Exit1, "E&xit", QKeySequence(QStringLiteral("Alt+X"))},
     };

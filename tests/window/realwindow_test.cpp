@@ -9,6 +9,7 @@
 
 #include "basefile.h"
 #include "capacitypanel.h"
+#include "convertpane.h"
 #include "flyingedit.h"
 #include "lzodll.h"
 #include "ownerdrawlist.h"
@@ -18,8 +19,16 @@
 
 #include <lzoconf.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -107,6 +116,63 @@ bool WriteShowcaseBase(const QString& path)
     return file.open(QIODevice::WriteOnly) && SaveBase(file, records, blockIDs);
 }
 
+// A shaded sphere on a soft background, as a photograph would have it.
+QImage PhotoLike()
+{
+    QImage image(240, 250, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient back(0, 0, 0, 250);
+    back.setColorAt(0, QColor(200, 200, 210));
+    back.setColorAt(1, QColor(90, 90, 100));
+    painter.fillRect(image.rect(), back);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient light(QPointF(95, 95), 130);
+    light.setColorAt(0, Qt::white);
+    light.setColorAt(1, QColor(20, 20, 20));
+    painter.setBrush(light);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(30, 35, 180, 180));
+    return image;
+}
+
+// In the Change picture dialog: the picture chosen in the list, then
+// scale "average" and levels "diffuse" chosen with the keys; the screenshot,
+// then Esc. What went wrong, empty when nothing did.
+QString ChooseAndShoot(QFileDialog& dialog, const QString& picture)
+{
+    auto* pane = dialog.findChild<ConvertPane*>();
+    // The list or the detail view, whichever the dialog shows.
+    auto* files = dialog.findChild<QAbstractItemView*>(dialog.viewMode() == QFileDialog::Detail
+                                                           ? QStringLiteral("treeView")
+                                                           : QStringLiteral("listView"));
+    auto* model = files ? qobject_cast<QFileSystemModel*>(files->model()) : nullptr;
+    if (!model)
+        return QStringLiteral("no file list");
+    dialog.setDirectory(QFileInfo(picture).path());
+    const auto place = [&] { return files->visualRect(model->index(picture)); };
+    if (!QTest::qWaitFor([&] { return !place().isEmpty(); }))
+        return QStringLiteral("the picture is not listed");
+    // The one file in the folder: the cursor put on it with the keys.
+    files->setFocus();
+    if (!QTest::qWaitFor([files] { return files->hasFocus(); }) || !XKeys(QStringLiteral("End")) ||
+        !QTest::qWaitFor([&] { return pane->Converted().has_value(); }))
+        return QStringLiteral("the picture under the cursor is not shown");
+    for (const char* name : {"ConvertScale", "ConvertLevels"}) {
+        auto* box = pane->findChild<QComboBox*>(QString::fromLatin1(name));
+        box->setFocus();
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }) || !XKeys(QStringLiteral("Down")) ||
+            !QTest::qWaitFor([box] { return box->currentIndex() == 1; }))
+            return QString::fromLatin1(name) + QStringLiteral(" not changed");
+    }
+    QTest::qWait(200); // for the eye only: the last paint done
+    const QImage shot = dialog.screen()->grabWindow(dialog.winId()).toImage();
+    if (!shot.save(QStringLiteral(CHOICES_SCREENSHOT_PATH)))
+        return QStringLiteral("screenshot not saved");
+    if (!XKeys(QStringLiteral("Escape")) || !QTest::qWaitFor([&] { return !dialog.isVisible(); }))
+        return QStringLiteral("Esc did not close the dialog");
+    return {};
+}
+
 TForm1* MainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -127,6 +193,10 @@ private slots:
     void afterATypedFileNameTheWindowTakesClicksAndKeys();
     void aPictureEditedByKeysAndTakenBack();
     void recordsMovedDuplicatedAndFoundByKeys();
+    void aRecordCopiedAndPastedAsNewByKeys();
+    void aPictureExportedThroughTheDialog();
+    void aRowDraggedWithTheMouseMovesItsRecord();
+    void screenshotOfChangePictureWithItsChoices();
     void screenshotOfTheWindowHoldingABase();
 
 private:
@@ -287,6 +357,113 @@ void RealWindowTest::recordsMovedDuplicatedAndFoundByKeys()
     QVERIFY(XKeys(QStringLiteral("ctrl+z ctrl+z")));
     QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 3}));
     QTRY_VERIFY(!mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
+}
+
+void RealWindowTest::aRecordCopiedAndPastedAsNewByKeys()
+{
+    const QString base = Path(QStringLiteral("copied.bin"));
+    QVERIFY(WriteBase(base, {7, 8, 9}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE(list->ItemIndex(), 1);
+
+    // Through the X clipboard: Ctrl+C on the second row, then Ctrl+Shift+V
+    // on the first puts a copy in front of it.
+    QVERIFY(XKeys(QStringLiteral("ctrl+c")));
+    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        QStringLiteral("application/x-glintbook-record")));
+    QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
+    QTRY_COMPARE(list->ItemIndex(), 0);
+    QVERIFY(XKeys(QStringLiteral("ctrl+shift+v")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{8, 7, 8, 9}));
+    QCOMPARE(mForm->Records().Record(0).PicData, mForm->Records().Record(2).PicData);
+    QCOMPARE(list->ItemIndex(), 0);
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 9}));
+}
+
+void RealWindowTest::aPictureExportedThroughTheDialog()
+{
+    const QString base = Path(QStringLiteral("exported.bin"));
+    QVERIFY(WriteBase(base, {7, 8}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE(list->ItemIndex(), 1);
+
+    const QString name = Path(QStringLiteral("picture.bmp"));
+    XFileDialogAnswer answer(name);
+    QVERIFY(XKeys(QStringLiteral("ctrl+shift+e")));
+    QTRY_VERIFY(answer.Done());
+    QVERIFY(!answer.Failed());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(QFileInfo::exists(name));
+    QTRY_VERIFY(mForm->isActiveWindow());
+    // A bitmap of the picture as the window draws it, at the scale the
+    // dialog opens with.
+    const QImage image(name, "BMP");
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             mForm->Records().Record(1).Image().convertToFormat(QImage::Format_RGB32));
+}
+
+void RealWindowTest::aRowDraggedWithTheMouseMovesItsRecord()
+{
+    const QString base = Path(QStringLiteral("dragged.bin"));
+    QVERIFY(WriteBase(base, {1, 2, 3, 4}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    const PackedPicture moved = mForm->Records().Record(0).PicData;
+
+    // The first row dropped on the lower half of the third.
+    const QRect third = list->ItemRect(2);
+    QVERIFY(XDrag(list->viewport(), list->ItemRect(0).center(),
+                  QPoint(third.center().x(), third.top() + third.height() * 3 / 4)));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{2, 3, 1, 4}));
+    QCOMPARE(mForm->Records().Record(2).PicData, moved);
+    QCOMPARE(list->ItemIndex(), 2);
+    QCOMPARE(list->ShownDropMark(), OwnerDrawList::DropMark::None);
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(list->ItemIndex(), 0);
+}
+
+void RealWindowTest::screenshotOfChangePictureWithItsChoices()
+{
+    const QString base = Path(QStringLiteral("choices.bin"));
+    QVERIFY(WriteBase(base, {7}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
+    QTRY_COMPARE(list->ItemIndex(), 0);
+    QVERIFY(QDir(mDir.path()).mkdir(QStringLiteral("pictures")));
+    const QString picture = Path(QStringLiteral("pictures/sphere.png"));
+    QVERIFY(PhotoLike().save(picture));
+
+    QString failed;
+    // Ready once the dialog has put the focus in its name field, as it does
+    // when it opens.
+    XModalAnswer answer(
+        [](QWidget* modal) {
+            return modal->findChild<ConvertPane*>() &&
+                   QApplication::focusWidget() ==
+                       modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        },
+        [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            failed = dialog ? ChooseAndShoot(*dialog, picture) : QStringLiteral("no file dialog");
+            if (!failed.isEmpty() && dialog)
+                dialog->reject();
+            return failed.isEmpty();
+        });
+    QVERIFY(XClick(mForm->BtnChangePicture, mForm->BtnChangePicture->rect().center()));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 20000);
+    QVERIFY2(!answer.Failed(), qPrintable(failed));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(mForm->Choices().scale, ConvertChoices::Scale::Average);
+    QCOMPARE(mForm->Choices().levels, ConvertChoices::Levels::Diffuse);
+    mForm->Choices() = ConvertChoices{};
+    QTRY_VERIFY(mForm->isActiveWindow());
 }
 
 void RealWindowTest::screenshotOfTheWindowHoldingABase()

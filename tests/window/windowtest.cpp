@@ -84,9 +84,10 @@ DialogSeen SeeDialog(QFileDialog& dialog)
 
 } // namespace
 
-ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen)
+ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen,
+                                         const QString& keysFirst)
 {
-    mAnswers.push_back([path, seen](QWidget* widget) {
+    mAnswers.push_back([path, seen, keysFirst](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         auto* name =
             dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
@@ -102,6 +103,10 @@ ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen)
         if (!Activate(dialog))
             return false;
         name->setFocus();
+        if (!keysFirst.isEmpty()) {
+            ::TypeKeys(keysFirst);
+            name->setFocus();
+        }
         name->selectAll();
         QTest::keyClicks(name, path);
         QTest::keyClick(name, Qt::Key_Return);
@@ -109,6 +114,12 @@ ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen)
             dialog->reject();
         return true;
     });
+    return *this;
+}
+
+ModalAnswers& ModalAnswers::Do(std::function<bool(QWidget*)> answer)
+{
+    mAnswers.push_back(std::move(answer));
     return *this;
 }
 

@@ -86,8 +86,14 @@ public:
     // window: the window that gets the focus back once a dialog is done.
     explicit ModalAnswers(QWidget* window);
 
-    // Types path into the file dialog's name field and presses Enter.
-    ModalAnswers& TypeFileName(const QString& path, DialogSeen* seen = nullptr);
+    // Types path into the file dialog's name field and presses Enter; with
+    // keysFirst, types those first (as TypeKeys does), from the name field,
+    // such as {Alt+C}3 for a choice the dialog adds.
+    ModalAnswers& TypeFileName(const QString& path, DialogSeen* seen = nullptr,
+                               const QString& keysFirst = {});
+    // Any other answer: true when it answered widget as a user would, and
+    // left it closed.
+    ModalAnswers& Do(std::function<bool(QWidget*)> answer);
     ModalAnswers& CancelDialog(DialogSeen* seen = nullptr);
     // Chooses filter in the file dialog's type box, then cancels.
     ModalAnswers& ChooseFilterAndCancel(const QString& filter, DialogSeen* seen = nullptr);

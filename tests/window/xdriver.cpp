@@ -43,6 +43,27 @@ bool XClick(QWidget* widget, QPoint at, int button, int count)
                     QString::number(button)});
 }
 
+bool XDrag(QWidget* widget, QPoint from, QPoint to)
+{
+    const QPoint start = widget->mapToGlobal(from);
+    const QPoint end = widget->mapToGlobal(to);
+    QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(start.x()),  QString::number(start.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
+    // Steps of a few pixels each, then the drop point, with short pauses so
+    // that the program sees each one.
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = start + (end - start) * step / kSteps;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.05")
+                  << QStringLiteral("mousemove") << QString::number(at.x())
+                  << QString::number(at.y());
+    }
+    arguments << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+              << QStringLiteral("1");
+    return XDoTool(arguments);
+}
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>

@@ -16,6 +16,9 @@ class QWidget;
 // Moves the pointer to at in widget and clicks the button (1 left, 3 right)
 // count times.
 [[nodiscard]] bool XClick(QWidget* widget, QPoint at, int button = 1, int count = 1);
+// Presses the left button at from in widget, moves the pointer to to in a
+// few steps and releases it there, as a user drags.
+[[nodiscard]] bool XDrag(QWidget* widget, QPoint from, QPoint to);
 
 #include <QObject>
 #include <QTimer>

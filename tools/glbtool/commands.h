@@ -1,6 +1,7 @@
 #pragma once
 
 #include "openedbase.h"
+#include "pictureexport.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@ struct Invocation {
     int scale = 1;                        // --scale
 };
 
-inline constexpr int kMaxScale = 64;
+inline constexpr int kMaxScale = kMaxExportScale;
 
 // Each returns the program's exit code (console.h).
 int RunDump(const Invocation& call);    // BASE

@@ -2,38 +2,9 @@
 #include "commands.h"
 
 #include "console.h"
+#include "pictureexport.h"
 
 #include <QDir>
-#include <QImage>
-#include <QImageWriter>
-
-namespace {
-
-// NNN_IDDDDD.png: the row (at least three digits) and the ID (five).
-QString ExportName(int row, std::uint16_t id)
-{
-    return QString::asprintf("%03d_ID%05d.png", row, int(id));
-}
-
-// The record's own bitmap, which is what the window draws, each pixel made a
-// scale x scale square.
-QImage Enlarged(const TQLRecord& record, int scale)
-{
-    const QImage image = record.Image().convertToFormat(QImage::Format_RGB32);
-    return image.scaled(image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio,
-                        Qt::FastTransformation);
-}
-
-bool WritePng(const QImage& image, const QString& path)
-{
-    QImageWriter writer(path, "png");
-    if (writer.write(image))
-        return true;
-    PrintError(QStringLiteral("%1: not written: %2").arg(path, writer.errorString()));
-    return false;
-}
-
-} // namespace
 
 int RunExport(const Invocation& call)
 {
@@ -48,8 +19,11 @@ int RunExport(const Invocation& call)
     for (int row = 0; row < base.records.Count(); ++row) {
         const TQLRecord& record = base.records.Record(row);
         const QString path = folder.filePath(ExportName(row, record.ID));
-        if (!WritePng(Enlarged(record, call.scale), path))
+        QString error;
+        if (!WriteImageFile(PictureImage(record.PicData, call.scale), path, "png", &error)) {
+            PrintError(QStringLiteral("%1: not written: %2").arg(path, error));
             return kExitFileFailed;
+        }
         PrintLine(path);
     }
     return kExitOk;

@@ -1,0 +1,121 @@
+#include "convertpane.h"
+
+#include "pictureexport.h"
+#include "previewbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <new>
+
+ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* parent)
+    : QWidget(parent), mChoices(choices)
+{
+    setObjectName(QStringLiteral("ConvertPane"));
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    mScale = ChoiceBox("ConvertScale", ScaleNames(), int(choices.scale));
+    mLevels = ChoiceBox("ConvertLevels", LevelsNames(), int(choices.levels));
+    mFit = ChoiceBox("ConvertFit", FitNames(), int(choices.fit));
+    mContrast = ToneBox("ConvertContrast", choices.contrast);
+    mBrightness = ToneBox("ConvertBrightness", choices.brightness);
+    mInvert = new QCheckBox(tr("&Invert"), this);
+    mInvert->setObjectName(QStringLiteral("ConvertInvert"));
+    connect(mInvert, &QCheckBox::toggled, this, &ConvertPane::TakeChoices);
+    form->addRow(tr("S&cale:"), mScale);
+    form->addRow(tr("&Levels:"), mLevels);
+    form->addRow(tr("Fi&t:"), mFit);
+    form->addRow(tr("C&ontrast:"), mContrast);
+    form->addRow(tr("&Brightness:"), mBrightness);
+    form->addRow(QString(), mInvert);
+
+    mNatural = new PreviewBox(this);
+    mNatural->setObjectName(QStringLiteral("ConvertedPicture"));
+    mNatural->setFixedSize(kPictureWidth, kPictureHeight);
+    mEnlarged = new PreviewBox(this);
+    mEnlarged->setObjectName(QStringLiteral("ConvertedEnlarged"));
+    mEnlarged->setFixedSize(3 * kPictureWidth, 3 * kPictureHeight);
+    auto* pictures = new QHBoxLayout;
+    pictures->addWidget(Framed(mNatural), 0, Qt::AlignTop);
+    pictures->addWidget(Framed(mEnlarged), 0, Qt::AlignTop);
+    pictures->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(form);
+    column->addWidget(new QLabel(tr("Becomes:"), this));
+    column->addLayout(pictures);
+    Convert();
+}
+
+QComboBox* ConvertPane::ChoiceBox(const char* name, const QStringList& names, int chosen)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItems(names);
+    box->setCurrentIndex(chosen);
+    connect(box, &QComboBox::currentIndexChanged, this, &ConvertPane::TakeChoices);
+    return box;
+}
+
+QSpinBox* ConvertPane::ToneBox(const char* name, int value)
+{
+    auto* box = new QSpinBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(kToneMin, kToneMax);
+    box->setSingleStep(5);
+    box->setValue(value);
+    connect(box, &QSpinBox::valueChanged, this, &ConvertPane::TakeChoices);
+    return box;
+}
+
+QWidget* ConvertPane::Framed(PreviewBox* box)
+{
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(box);
+    return frame;
+}
+
+void ConvertPane::SetSource(const QImage& source)
+{
+    mSource = source;
+    Convert();
+}
+
+void ConvertPane::TakeChoices()
+{
+    mChoices.scale = ConvertChoices::Scale(mScale->currentIndex());
+    mChoices.levels = ConvertChoices::Levels(mLevels->currentIndex());
+    mChoices.fit = ConvertChoices::Fit(mFit->currentIndex());
+    mChoices.contrast = mContrast->value();
+    mChoices.brightness = mBrightness->value();
+    mChoices.invert = mInvert->isChecked();
+    Convert();
+}
+
+void ConvertPane::Convert()
+{
+    mConverted.reset();
+    try {
+        mConverted = ConvertPicture(mSource, mChoices);
+    } catch (const std::bad_alloc&) {
+        // A picture there is no memory to convert shows nothing.
+    }
+    if (!mConverted) {
+        mNatural->Clear();
+        mEnlarged->Clear();
+        return;
+    }
+    const QImage picture = PictureImage(*mConverted, 1);
+    mNatural->StretchDraw(picture);
+    mEnlarged->StretchDraw(picture);
+}

@@ -1,0 +1,64 @@
+// Export picture... and Export all pictures... of the File menu: records'
+// pictures written as image files in their four exact greys, each pixel a
+// square of the scale chosen in the dialog.
+#include "tform1.h"
+
+#include "filedialog.h"
+#include "messageboxes.h"
+#include "ownerdrawlist.h"
+#include "pictureexport.h"
+#include "recordlistmodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The file format a name's extension asks for, nullptr for one not written.
+const char* ExportFormat(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return "png";
+    if (suffix == QLatin1String("bmp"))
+        return "bmp";
+    return nullptr;
+}
+
+} // namespace
+
+void TForm1::ExportPicture1Click()
+{
+    const int row = LBQuillon->ItemIndex();
+    if (row < 0 || row >= mRecords->Count() || !ExportDialog1->Execute())
+        return;
+    const QString path = ExportDialog1->FileName();
+    const char* format = ExportFormat(path);
+    QString error;
+    if (!format)
+        error = QStringLiteral("Pictures are exported as .png or .bmp files.");
+    else if (WriteImageFile(
+                 PictureImage(mRecords->Record(row).PicData, ExportDialog1->NumberChoice()), path,
+                 format, &error))
+        return;
+    ShowExportFailure(this, path, error);
+}
+
+void TForm1::ExportAllPictures1Click()
+{
+    if (mRecords->Count() == 0 || !ExportFolderDialog1->Execute())
+        return;
+    // Named as glbtool export names them; a file of the same name is
+    // replaced. The first file that cannot be written ends the export.
+    const QDir folder(ExportFolderDialog1->FileName());
+    const int scale = ExportFolderDialog1->NumberChoice();
+    for (int row = 0; row < mRecords->Count(); ++row) {
+        const TQLRecord& record = mRecords->Record(row);
+        const QString path = folder.filePath(ExportName(row, record.ID));
+        QString error;
+        if (!WriteImageFile(PictureImage(record.PicData, scale), path, "png", &error)) {
+            ShowExportFailure(this, path, error);
+            return;
+        }
+    }
+}

@@ -1,0 +1,305 @@
+#include "recorddrops.h"
+
+#include "ownerdrawlist.h"
+#include "previewbox.h"
+#include "recordexchange.h"
+#include "recordlistmodel.h"
+#include "recordtransfer.h"
+#include "tform1.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+// The data of a row drag: the record in the editor's own format for any
+// program, and for this window the list and row it comes from.
+class RowDrag final : public QMimeData {
+    Q_OBJECT
+public:
+    RowDrag(const OwnerDrawList& list, int row) : mList(&list), mRow(row) {}
+    bool From(const OwnerDrawList* list) const { return mList == list; }
+    int Row() const { return mRow; }
+
+private:
+    QPointer<const OwnerDrawList> mList;
+    int mRow;
+};
+
+bool IsBaseName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0;
+}
+
+// The drop action a drag is answered with: ignored, or the one action the
+// drop would take, when the source offers it. Files are only ever copied
+// from, so that no source deletes what was dropped.
+bool Answer(QDropEvent& event, Qt::DropAction action)
+{
+    if (action == Qt::IgnoreAction || !(event.possibleActions() & action)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(action);
+    event.accept();
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<QMimeData> RowDragData(const OwnerDrawList& list, int row, const TQLRecord& record)
+{
+    auto data = std::make_unique<RowDrag>(list, row);
+    data->setData(QString::fromLatin1(kRecordMimeType), ExchangeBytes(record));
+    return data;
+}
+
+RecordDrops::RecordDrops(TForm1& form, std::function<void()> beforeChange)
+    : QObject(&form), mForm(form), mBeforeChange(std::move(beforeChange))
+{
+    OwnerDrawList& list = *form.LBQuillon;
+    list.OnStartDrag = [this](int row) { StartRowDrag(row); };
+    list.OnDragOver = [this](QDragMoveEvent& event) { ListDragOver(event); };
+    list.OnDragDrop = [this](QDropEvent& event) {
+        const Contents contents = Carried(event);
+        Drop(event, ListTarget(contents, event.position().toPoint()), contents);
+    };
+    list.viewport()->setAcceptDrops(true);
+    PreviewBox& preview = *form.PaintBox1;
+    preview.setAcceptDrops(true);
+    preview.OnDragOver = [this](QDragMoveEvent& event) { PreviewDragOver(event); };
+    preview.OnDragDrop = [this](QDropEvent& event) {
+        const Contents contents = Carried(event);
+        Drop(event, PreviewTarget(contents), contents);
+    };
+    // Qt gives a drag to the widget under it that takes drops, never on to
+    // its parents: the rows and the preview open a base themselves, and the
+    // window takes drags over the rest of it.
+    form.setAcceptDrops(true);
+    form.installEventFilter(this);
+}
+
+bool RecordDrops::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &mForm)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        WindowDragOver(*static_cast<QDragMoveEvent*>(event));
+        return true;
+    case QEvent::Drop: {
+        auto& drop = *static_cast<QDropEvent*>(event);
+        const Contents contents = Carried(drop);
+        Drop(drop, WindowTarget(contents), contents);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+const RecordDrops::Contents& RecordDrops::Carried(const QDropEvent& event)
+{
+    if (event.type() == QEvent::DragMove && event.mimeData() == mCarriedBy)
+        return mCarried;
+    mCarried = Read(*event.mimeData());
+    mCarriedBy = event.type() == QEvent::Drop ? nullptr : event.mimeData();
+    return mCarried;
+}
+
+RecordDrops::Contents RecordDrops::Read(const QMimeData& data) const
+{
+    using Kind = Contents::Kind;
+    if (const auto* row = qobject_cast<const RowDrag*>(&data)) {
+        if (!row->From(mForm.LBQuillon) || row->Row() < 0 || row->Row() >= mForm.LBQuillon->Count())
+            return {};
+        return {Kind::Row, row->Row(), {}};
+    }
+    QStringList files;
+    for (const QUrl& url : data.urls()) {
+        const QFileInfo file(url.toLocalFile());
+        if (!url.isLocalFile() || !file.isFile())
+            return {};
+        files.append(file.absoluteFilePath());
+    }
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1 && IsBaseName(files.front()))
+        return {Kind::Base, -1, files};
+    // Told apart by content, as Change picture reads them; whether a picture
+    // is too big or cut short is found when it is read, at the drop.
+    for (const QString& file : files)
+        if (IsBaseName(file) || !QImageReader(file).canRead())
+            return {};
+    return {Kind::Pictures, -1, files};
+}
+
+RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at) const
+{
+    using Action = Target::Action;
+    const OwnerDrawList& list = *mForm.LBQuillon;
+    const QModelIndex under = list.indexAt(at);
+    if (contents.kind == Contents::Kind::Base)
+        return WindowTarget(contents);
+    if (contents.kind == Contents::Kind::Pictures) {
+        if (contents.files.size() == 1 && under.isValid())
+            return {Action::SetPicture, under.row()};
+        return {Action::Insert, under.isValid() ? under.row() : list.Count()};
+    }
+    if (contents.kind != Contents::Kind::Row)
+        return {};
+    int gap = list.Count();
+    if (under.isValid()) {
+        const QRect rect = list.visualRect(under);
+        gap = under.row() + (at.y() - rect.top() >= rect.height() / 2 ? 1 : 0);
+    }
+    // The rows behind the record close up once it is taken out.
+    const int to = gap > contents.row ? gap - 1 : gap;
+    if (to == contents.row)
+        return {};
+    return {Action::Move, to};
+}
+
+RecordDrops::Target RecordDrops::PreviewTarget(const Contents& contents) const
+{
+    if (contents.kind == Contents::Kind::Base)
+        return WindowTarget(contents);
+    const int selected = mForm.LBQuillon->ItemIndex();
+    if (contents.kind != Contents::Kind::Pictures || contents.files.size() != 1 || selected < 0)
+        return {};
+    return {Target::Action::SetPicture, selected};
+}
+
+RecordDrops::Target RecordDrops::WindowTarget(const Contents& contents)
+{
+    if (contents.kind != Contents::Kind::Base)
+        return {};
+    return {Target::Action::Open, -1};
+}
+
+void RecordDrops::StartRowDrag(int row)
+{
+    OwnerDrawList* list = mForm.LBQuillon;
+    if (row < 0 || row >= list->Count())
+        return;
+    const TQLRecord& record = mForm.Records().Record(row);
+    // Qt deletes the drag once it is over.
+    auto* drag = new QDrag(list);
+    drag->setMimeData(RowDragData(*list, row, record).release());
+    drag->setPixmap(QPixmap::fromImage(record.Image()));
+    drag->setHotSpot(QPoint(kPictureWidth / 2, kPictureHeight / 2));
+    drag->exec(Qt::MoveAction);
+}
+
+void RecordDrops::ListDragOver(QDragMoveEvent& event)
+{
+    using Kind = Contents::Kind;
+    using Mark = OwnerDrawList::DropMark;
+    OwnerDrawList& list = *mForm.LBQuillon;
+    const Contents contents = Carried(event);
+    // A drag the rows take somewhere is taken in as it enters, so that the
+    // moves that follow reach the rows; each move then says where it goes.
+    if (event.type() == QEvent::DragEnter) {
+        Answer(event, contents.kind == Kind::Row ? Qt::MoveAction
+                      : contents.kind == Kind::Pictures || contents.kind == Kind::Base
+                          ? Qt::CopyAction
+                          : Qt::IgnoreAction);
+        return;
+    }
+    const Target target = ListTarget(contents, event.position().toPoint());
+    switch (target.action) {
+    case Target::Action::SetPicture:
+        if (Answer(event, Qt::CopyAction))
+            list.ShowDropMark(Mark::On, target.row);
+        break;
+    case Target::Action::Insert:
+        if (Answer(event, Qt::CopyAction))
+            list.ShowDropMark(Mark::Before, target.row);
+        break;
+    case Target::Action::Open:
+        Answer(event, Qt::CopyAction);
+        break;
+    case Target::Action::Move:
+        // The line goes where the record will be: behind the rows that close
+        // up when it moves down.
+        if (Answer(event, Qt::MoveAction))
+            list.ShowDropMark(Mark::Before,
+                              target.row > contents.row ? target.row + 1 : target.row);
+        break;
+    default:
+        event.ignore();
+    }
+}
+
+void RecordDrops::PreviewDragOver(QDragMoveEvent& event)
+{
+    const Target target = PreviewTarget(Carried(event));
+    Answer(event, target.action == Target::Action::None ? Qt::IgnoreAction : Qt::CopyAction);
+}
+
+void RecordDrops::WindowDragOver(QDragMoveEvent& event)
+{
+    const Target target = WindowTarget(Carried(event));
+    Answer(event, target.action == Target::Action::None ? Qt::IgnoreAction : Qt::CopyAction);
+}
+
+void RecordDrops::Drop(QDropEvent& event, const Target& target, const Contents& contents)
+{
+    using Action = Target::Action;
+    const Qt::DropAction action = target.action == Action::None   ? Qt::IgnoreAction
+                                  : target.action == Action::Move ? Qt::MoveAction
+                                                                  : Qt::CopyAction;
+    if (!Answer(event, action))
+        return;
+    if (target.action == Action::Open) {
+        // Opened once the drop is over, so that a message the open shows
+        // does not keep the dragging program waiting.
+        QPointer<TForm1> form(&mForm);
+        const QString path = contents.files.front();
+        QMetaObject::invokeMethod(
+            &mForm,
+            [form, path] {
+                if (form)
+                    form->OpenFile(path);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!Change(target, contents))
+        event.ignore();
+}
+
+bool RecordDrops::Change(const Target& target, const Contents& contents)
+{
+    using Action = Target::Action;
+    if (target.action == Action::Move) {
+        mBeforeChange();
+        mForm.Edits().MoveRecord(contents.row, target.row, QStringLiteral("Move record"));
+        return true;
+    }
+    // Every picture is read before anything changes: one refused leaves the
+    // base as it was.
+    std::vector<TQLRecord> records;
+    for (const QString& file : contents.files) {
+        std::optional<TQLRecord> record = RecordFromPictureFile(file, mForm.Choices());
+        if (!record)
+            return false;
+        records.push_back(std::move(*record));
+    }
+    mBeforeChange();
+    if (target.action == Action::SetPicture)
+        mForm.Edits().SetPicture(target.row, records.front(), QStringLiteral("Drop picture"));
+    else
+        mForm.Edits().InsertRecords(target.row, std::move(records),
+                                    contents.files.size() == 1 ? QStringLiteral("Drop picture")
+                                                               : QStringLiteral("Drop pictures"));
+    return true;
+}
+
+#include "recorddrops.moc"

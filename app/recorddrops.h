@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class OwnerDrawList;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class TForm1;
+class TQLRecord;
+
+// Drag and drop in the editor's window, all in one place: what a drag
+// carries, where over the window it may be dropped, and what the drop does.
+//
+// - Picture files dropped on a row give that row's record the picture, with
+//   the window's conversion choices; one dropped below the last row, or
+//   several dropped anywhere on the list, go in as new records with ID 0, in
+//   front of the row under the drop or at the end below the last row.
+//   Dropped on the preview, one picture file goes to the selected record.
+// - A row dragged within the list moves its record in front of the row whose
+//   upper half is under the drop, or behind the row whose lower half is.
+// - One base (.bin) dropped anywhere on the window is opened as Open... opens
+//   it.
+// Each drop that changes the base is one step of the history, named "Drop
+// picture", "Drop pictures" or "Move record". Anything else is refused while
+// it is dragged, so the cursor shows it, and a picture file refused at the
+// drop (too big, no picture) changes nothing and shows nothing, as Change
+// picture does. Dropped files are copied from, never moved.
+class RecordDrops final : public QObject {
+    Q_OBJECT
+public:
+    // Binds the drags and drops of form's record list, preview and window.
+    // beforeChange runs before a drop changes the base (it stores an ID
+    // being typed, as Save does).
+    RecordDrops(TForm1& form, std::function<void()> beforeChange);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a drag carries.
+    struct Contents {
+        enum class Kind { Nothing, Row, Base, Pictures };
+        Kind kind = Kind::Nothing;
+        int row = -1;      // Row: the row dragged
+        QStringList files; // Base: the base; Pictures: the picture files
+    };
+    // What a drop at a place would do.
+    struct Target {
+        enum class Action { None, Open, Move, SetPicture, Insert };
+        Action action = Action::None;
+        int row = -1; // Move, Insert: the row it goes to; SetPicture: the row
+    };
+
+    // What the drag of event carries: read as it enters and at the drop, and
+    // taken from then on while it moves.
+    const Contents& Carried(const QDropEvent& event);
+    Contents Read(const QMimeData& data) const;
+    Target ListTarget(const Contents& contents, QPoint at) const;
+    Target PreviewTarget(const Contents& contents) const;
+    static Target WindowTarget(const Contents& contents);
+
+    void StartRowDrag(int row);
+    void ListDragOver(QDragMoveEvent& event);
+    void PreviewDragOver(QDragMoveEvent& event);
+    void WindowDragOver(QDragMoveEvent& event);
+    void Drop(QDropEvent& event, const Target& target, const Contents& contents);
+    [[nodiscard]] bool Change(const Target& target, const Contents& contents);
+
+    TForm1& mForm;
+    std::function<void()> mBeforeChange;
+    const QMimeData* mCarriedBy = nullptr; // compared, never used
+    Contents mCarried;
+};
+
+// What a row drag of row carries: the record in the editor's own format, and
+// the list it comes from, so that only that list moves it.
+std::unique_ptr<QMimeData> RowDragData(const OwnerDrawList& list, int row, const TQLRecord& record);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pictureconvert.h"
+#include "qlrecord.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QMimeData;
+
+// Records in and out of the window by the clipboard and by drag and drop:
+// what Copy offers and what Paste and drops take. Whatever comes in is read
+// as Change picture reads a file (model/picturefile.h): a size beyond the
+// limit, bytes that are no picture or a record of the wrong length give
+// nothing, and nothing is allocated for a declared size before it is checked.
+
+// What Copy puts on the clipboard: the record in the editor's own format
+// (model/recordexchange.h) and its picture as a PNG image of 48 x 50 pixels
+// in the four greys.
+std::unique_ptr<QMimeData> RecordMimeData(const TQLRecord& record);
+
+// The record data holds: the editor's own record, ID and picture exactly;
+// otherwise an image converted with choices into a record with ID 0. Encoded
+// image bytes (PNG first, then any other image/ type) are read through
+// ReadPicture; a picture only the platform has decoded is taken when its size
+// is within the same limit. Nothing when data holds neither, or when what it
+// holds is refused.
+std::optional<TQLRecord> RecordFromMimeData(const QMimeData& data, const ConvertChoices& choices);
+
+// The picture file at path converted with choices into a record with ID 0;
+// nothing when the file is refused.
+std::optional<TQLRecord> RecordFromPictureFile(const QString& path, const ConvertChoices& choices);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "picturecodec.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// Pictures written out as image files, by the editor's Export picture... and
+// Export all pictures... and by glbtool export alike.
+
+inline constexpr int kMaxExportScale = 64;
+
+// The name a record gets when every record is exported into one folder:
+// NNN_IDDDDD.png, the row (at least three digits, from 0) and the ID (five).
+QString ExportName(int row, std::uint16_t id);
+
+// The picture with each pixel a scale x scale square (scale 1 to
+// kMaxExportScale) in its level's exact grey: an 8-bit image whose palette is
+// black, grey, silver and white, the level being the index.
+QImage PictureImage(const PackedPicture& picture, int scale);
+
+// Writes image to path in format ("png" or "bmp") through a temporary that
+// replaces path only once the whole file is written, so a failed export
+// leaves what was there. False with the reason in error when it fails.
+[[nodiscard]] bool WriteImageFile(const QImage& image, const QString& path, const char* format,
+                                  QString* error = nullptr);
