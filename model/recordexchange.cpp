@@ -3,6 +3,7 @@
 #include "littleendian.h"
 
 #include <algorithm>
+#include <array>
 
 QByteArray ExchangeBytes(const TQLRecord& record)
 {
@@ -17,9 +18,14 @@ std::optional<TQLRecord> RecordFromExchangeBytes(const QByteArray& bytes)
 {
     if (bytes.size() != kExchangeSize)
         return std::nullopt;
+    // Copied through iterators, whose range is the checked size: GCC's bounds
+    // check in the sanitizer build cannot tell a pointer to the data from
+    // Qt's one-byte empty array.
+    std::array<char, kExchangeSize> raw{};
+    std::copy(bytes.cbegin(), bytes.cend(), raw.begin());
     TQLRecord record;
-    record.ID = ReadU16(bytes.constData());
-    std::copy_n(bytes.constData() + 2, kPackedSize, record.PicData.begin());
+    record.ID = ReadU16(raw.data());
+    std::copy(raw.begin() + 2, raw.end(), reinterpret_cast<char*>(record.PicData.data()));
     record.DrawPicDataWhenNeeded();
     return record;
 }
