@@ -18,39 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
-
-namespace {
-
-std::ptrdiff_t ThreadCount()
-{
-    std::error_code error;
-    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    return error ? 1 : std::distance(begin(tasks), end(tasks));
-}
-
-// Qt's threads are detached: the application's destructor waits until its
-// thread pool's threads have finished, but they may still be on their way
-// out when the program ends, and the leak check of the sanitizer build, which
-// stops every thread at exit, then fails on one that is halfway gone. This
-// runs at exit before that check (exit handlers run in the reverse order of
-// their registration, and the check's was registered first) and waits, for
-// two seconds at most, until the main thread is the only one left.
-void WaitForOtherThreadsToEnd()
-{
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (ThreadCount() > 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-}
-
-const int gWaitAtExit = std::atexit(WaitForOtherThreadsToEnd);
-
-} // namespace
-
 std::unique_ptr<TForm1> ShowForm()
 {
     auto form = std::make_unique<TForm1>();
