@@ -1,5 +1,7 @@
 #include "previewbox.h"
 
+#include "picturepainting.h"
+
 #include <QDropEvent>
 #include <QPainter>
 
@@ -12,14 +14,21 @@ PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent)
 
 void PreviewBox::StretchDraw(const QImage& picture)
 {
-    mShown = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    mPicture = picture;
     repaint();
 }
 
 void PreviewBox::Clear()
 {
-    mShown = QImage();
+    mPicture = QImage();
     repaint();
+}
+
+QImage PreviewBox::Shown() const
+{
+    return mPicture.isNull()
+               ? QImage()
+               : mPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -68,10 +77,10 @@ void PreviewBox::ShowDropMark(bool shown)
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (mShown.isNull())
+    if (mPicture.isNull())
         painter.fillRect(rect(), palette().color(QPalette::Window));
     else
-        painter.drawImage(QPoint(0, 0), mShown);
+        DrawPicture(painter, rect(), mPicture);
     if (mDropMark) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));

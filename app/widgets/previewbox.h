@@ -5,10 +5,11 @@
 
 #include <functional>
 
-// The record preview: a picture stretched by whole pixels over the whole box
-// (three times for a 48 x 50 picture in the 144 x 150 box). The box keeps what
-// it was last told to show, a picture or the cleared state, and paints that
-// again whenever the window repaints.
+// A picture stretched by whole pixels over the whole box (three times for a
+// 48 x 50 picture in a 144 x 150 box), sharp on every screen scale
+// (picturepainting.h). The box keeps what it was last told to show, a
+// picture or the cleared state, and paints that again whenever the window
+// repaints.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
@@ -18,9 +19,9 @@ public:
     // Fills the box with the window's background colour.
     void Clear();
 
-    // What the box shows: the stretched picture, or a null image when it
-    // shows only the background.
-    const QImage& Shown() const { return mShown; }
+    // What the box shows: the picture stretched over the box's size, or a
+    // null image when it shows only the background.
+    QImage Shown() const;
 
     std::function<void()> OnDblClick;
     // Drops, as the record list takes them (ownerdrawlist.h): OnDragOver
@@ -42,6 +43,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QImage mShown;
+    QImage mPicture;
     bool mDropMark = false;
 };
