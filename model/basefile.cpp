@@ -130,7 +130,7 @@ Step ReadRecord(ReadAhead& file, qint64 size, RecordList& records, LoadReport& r
 
 // Puts the whole file into out; false when a picture does not compress.
 // report says which records did not fit.
-bool EncodeBase(const RecordList& records, const BlockList& blockIDs, QByteArray& out,
+bool EncodeBase(const RecordSource& records, const BlockList& blockIDs, QByteArray& out,
                 SaveReport& report)
 {
     out.reserve(kBaseSizeLimit + 2);
@@ -161,7 +161,7 @@ bool EncodeBase(const RecordList& records, const BlockList& blockIDs, QByteArray
     return true;
 }
 
-bool WriteBase(QIODevice& out, const RecordList& records, const BlockList& blockIDs,
+bool WriteBase(QIODevice& out, const RecordSource& records, const BlockList& blockIDs,
                SaveReport& report)
 {
     QByteArray bytes;
@@ -224,6 +224,16 @@ bool ReadBase(QIODevice& file, RecordList& records, BlockList& blockIDs, Message
 
 } // namespace
 
+bool IsBaseFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(qint64(kMagic.size()));
+    return start.size() == qsizetype(kMagic.size()) &&
+           std::equal(kMagic.begin(), kMagic.end(), start.begin());
+}
+
 bool LoadBase(QIODevice& file, RecordList& records, BlockList& blockIDs, MessageSink& messages,
               LoadReport* report)
 {
@@ -255,7 +265,7 @@ bool LoadBase(const QString& path, RecordList& records, BlockList& blockIDs, QSt
     return true;
 }
 
-bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs, SaveReport* report)
+bool SaveBase(QIODevice& out, const RecordSource& records, BlockList& blockIDs, SaveReport* report)
 {
     TidyBlockIDs(blockIDs);
     SaveReport local;
@@ -268,7 +278,7 @@ bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs, Sa
     }
 }
 
-bool SaveBase(const QString& path, const RecordList& records, BlockList& blockIDs,
+bool SaveBase(const QString& path, const RecordSource& records, BlockList& blockIDs,
               QString& fileName, SaveReport* report)
 {
     TidyBlockIDs(blockIDs);

@@ -28,6 +28,10 @@ inline constexpr bool RecordFits(qint64 start, int lengthWord)
 
 inline constexpr qint64 kHeaderSize = 24; // the magic and the block list
 
+// Whether the file at path starts with the magic of a compressed base, "QLN"
+// and a zero byte: what tells a base from other files, whatever its name.
+[[nodiscard]] bool IsBaseFile(const QString& path);
+
 // Reads a base from file, a random-access device open for reading, adding its
 // records at the end of records. False (with a message for the two format
 // tests) when the file is not accepted or cannot be read, also when memory
@@ -51,10 +55,10 @@ struct SaveReport {
 // would end past 65,536 bytes on are left out, and the report says so; the
 // save still succeeds. False when a picture does not compress, a write fails
 // or memory runs out.
-[[nodiscard]] bool SaveBase(QIODevice& out, const RecordList& records, BlockList& blockIDs,
+[[nodiscard]] bool SaveBase(QIODevice& out, const RecordSource& records, BlockList& blockIDs,
                             SaveReport* report = nullptr);
 // As above, to a path, replacing the file only once every byte is written; a
 // failed save leaves an existing file as it was. On success fileName becomes
 // path. The block list stays tidied whatever the outcome.
-[[nodiscard]] bool SaveBase(const QString& path, const RecordList& records, BlockList& blockIDs,
+[[nodiscard]] bool SaveBase(const QString& path, const RecordSource& records, BlockList& blockIDs,
                             QString& fileName, SaveReport* report = nullptr);

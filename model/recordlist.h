@@ -5,17 +5,25 @@
 #include <memory>
 #include <vector>
 
-// The ordered record list as the file readers and the writer see it. Each row
-// owns exactly one record; row order is file order. The window's list model
-// and the plain RecordVector below both provide it.
-class RecordList {
+// An ordered list of records as the writer and the questions asked of a base
+// read it: row order is file order. The window's record model and the plain
+// RecordVector below both provide it; neither hands out a record to change.
+class RecordSource {
 public:
-    virtual ~RecordList() = default;
+    virtual ~RecordSource() = default;
 
     virtual int Count() const = 0;
     // row must be in 0..Count() - 1.
-    virtual TQLRecord& Record(int row) = 0;
     virtual const TQLRecord& Record(int row) const = 0;
+};
+
+// The ordered record list as the file readers fill it. Each row owns exactly
+// one record.
+class RecordList : public RecordSource {
+public:
+    using RecordSource::Record;
+    // row must be in 0..Count() - 1.
+    virtual TQLRecord& Record(int row) = 0;
 
     virtual void Append(std::unique_ptr<TQLRecord> record) = 0;
     virtual void InsertAtTop(std::unique_ptr<TQLRecord> record) = 0;
@@ -39,7 +47,8 @@ private:
     RecordList& mList;
 };
 
-// A record list with no window behind it, for tools and tests.
+// A record list with no window behind it: what the readers fill before the
+// window takes the base, and what tools and tests use.
 class RecordVector final : public RecordList {
 public:
     int Count() const override { return int(mRows.size()); }
@@ -53,6 +62,14 @@ public:
     void Delete(int row) override { mRows.erase(mRows.begin() + row); }
     void BeginUpdate() override {}
     void EndUpdate() override {}
+
+    // Hands the records over, leaving the list empty.
+    std::vector<std::unique_ptr<TQLRecord>> Release()
+    {
+        std::vector<std::unique_ptr<TQLRecord>> rows = std::move(mRows);
+        mRows.clear();
+        return rows;
+    }
 
 private:
     std::vector<std::unique_ptr<TQLRecord>> mRows;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-int NextRowWithID(const RecordList& records, std::uint16_t id, int after)
+int NextRowWithID(const RecordSource& records, std::uint16_t id, int after)
 {
     const int count = records.Count();
     for (int step = 1; step <= count; ++step) {
@@ -14,7 +14,7 @@ int NextRowWithID(const RecordList& records, std::uint16_t id, int after)
     return -1;
 }
 
-int DuplicatedIDs(const RecordList& records)
+int DuplicatedIDs(const RecordSource& records)
 {
     // One count a possible ID, so that a base of thousands of records is
     // answered in one pass.
@@ -30,7 +30,15 @@ int DuplicatedIDs(const RecordList& records)
     return duplicated;
 }
 
-std::vector<int> OrderByID(const RecordList& records)
+bool IsOrderedByID(const RecordSource& records)
+{
+    for (int row = 1; row < records.Count(); ++row)
+        if (records.Record(row - 1).ID > records.Record(row).ID)
+            return false;
+    return true;
+}
+
+std::vector<int> OrderByID(const RecordSource& records)
 {
     std::vector<int> order(static_cast<std::size_t>(records.Count()));
     std::iota(order.begin(), order.end(), 0);

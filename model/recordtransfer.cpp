@@ -1,11 +1,15 @@
 #include "recordtransfer.h"
 
+#include "basefile.h"
 #include "pictureexport.h"
 #include "picturefile.h"
 #include "recordexchange.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
+#include <QUrl>
 
 namespace {
 
@@ -75,4 +79,31 @@ std::optional<TQLRecord> RecordFromPictureFile(const QString& path, const Conver
     if (!picture)
         return std::nullopt;
     return Converted(*picture, choices);
+}
+
+bool HoldsRecordOrPicture(const QMimeData& data)
+{
+    return data.hasFormat(QString::fromLatin1(kRecordMimeType)) || data.hasImage() ||
+           !ImageTypes(data).isEmpty();
+}
+
+DroppedFiles ClassifyDroppedFiles(const QMimeData& data)
+{
+    using Kind = DroppedFiles::Kind;
+    QStringList files;
+    for (const QUrl& url : data.urls()) {
+        const QFileInfo file(url.toLocalFile());
+        if (!url.isLocalFile() || !file.isFile())
+            return {};
+        files.append(file.absoluteFilePath());
+    }
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1 && IsBaseFile(files.front()))
+        return {Kind::Base, files};
+    // Whether a picture is too big or cut short is found when it is read.
+    for (const QString& file : files)
+        if (IsBaseFile(file) || !QImageReader(file).canRead())
+            return {};
+    return {Kind::Pictures, files};
 }

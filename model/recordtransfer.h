@@ -4,6 +4,7 @@
 #include "qlrecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -32,3 +33,19 @@ std::optional<TQLRecord> RecordFromMimeData(const QMimeData& data, const Convert
 // The picture file at path converted with choices into a record with ID 0;
 // nothing when the file is refused.
 std::optional<TQLRecord> RecordFromPictureFile(const QString& path, const ConvertChoices& choices);
+
+// Whether data holds what Paste takes: the editor's own record or an image.
+// Looks at the types only; whether the picture is readable shows when it is
+// read.
+[[nodiscard]] bool HoldsRecordOrPicture(const QMimeData& data);
+
+// What files dragged over the window are, told by their content, whatever
+// their names: one base, or pictures Qt can read, or nothing the window
+// takes (no local files, a folder, a base among other files, or a file
+// that is neither).
+struct DroppedFiles {
+    enum class Kind { Nothing, Base, Pictures };
+    Kind kind = Kind::Nothing;
+    QStringList files; // absolute paths
+};
+[[nodiscard]] DroppedFiles ClassifyDroppedFiles(const QMimeData& data);

@@ -77,7 +77,7 @@ inline QByteArray FileBytes(const QString& path)
 
 // The base the writer makes of records and blockIDs (a copy: saving tidies
 // it); empty when the save fails.
-inline QByteArray SavedBytes(const RecordList& records, BlockList blockIDs = {},
+inline QByteArray SavedBytes(const RecordSource& records, BlockList blockIDs = {},
                              SaveReport* report = nullptr)
 {
     QByteArray bytes;

@@ -4,6 +4,32 @@
 
 #include <algorithm>
 
+RecordContent ContentOf(const TQLRecord& record)
+{
+    return {record.ID, record.PicData};
+}
+
+RecordRow RecordRow::Of(const RecordContent& content)
+{
+    RecordRow row{std::make_unique<TQLRecord>()};
+    row.record->ID = content.id;
+    row.record->PicData = content.picture;
+    row.record->DrawPicDataWhenNeeded();
+    return row;
+}
+
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& rows)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const int row : rows) {
+        if (!runs.empty() && runs.back().second + 1 == row)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    return runs;
+}
+
 RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 RecordListModel::~RecordListModel() = default;
@@ -15,153 +41,189 @@ int RecordListModel::rowCount(const QModelIndex& parent) const
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole && index.isValid() && index.row() < Count())
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    if (role == Qt::DisplayRole)
         return QString();
+    if (role == Qt::AccessibleTextRole)
+        return QStringLiteral("Row %1, ID %2")
+            .arg(index.row() + 1)
+            .arg(QString::asprintf("%3.3d", int(Record(index.row()).ID)));
     return {};
 }
 
-void RecordListModel::Append(std::unique_ptr<TQLRecord> record)
+void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>> records)
 {
-    Insert(Count(), std::move(record));
+    beginResetModel();
+    mRows.clear();
+    mRows.reserve(records.size());
+    for (auto& record : records)
+        mRows.push_back(RecordRow{std::move(record)});
+    endResetModel();
+    Refigure(true);
 }
 
-void RecordListModel::InsertAtTop(std::unique_ptr<TQLRecord> record)
+void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted)
 {
-    Insert(0, std::move(record));
-}
-
-void RecordListModel::Insert(int row, std::unique_ptr<TQLRecord> record)
-{
-    if (!Updating())
-        beginInsertRows({}, row, row);
-    mRows.insert(mRows.begin() + row, Row{std::move(record)});
-    if (!Updating())
-        endInsertRows();
-    Changed();
-}
-
-void RecordListModel::Delete(int row)
-{
-    // The record goes with its row: nothing can draw the row without it.
-    Take(row);
-}
-
-std::unique_ptr<TQLRecord> RecordListModel::Take(int row)
-{
-    if (!Updating())
-        beginRemoveRows({}, row, row);
-    std::unique_ptr<TQLRecord> record = std::move(mRows.at(std::size_t(row)).record);
-    mRows.erase(mRows.begin() + row);
-    if (!Updating())
-        endRemoveRows();
-    Changed();
-    return record;
-}
-
-void RecordListModel::Replace(int row, const TQLRecord& record)
-{
-    Row& target = mRows.at(std::size_t(row));
-    if (target.record->PicData != record.PicData)
-        target.blockLength = -1;
-    const bool idChanged = target.record->ID != record.ID;
-    *target.record = record;
-    RowChanged(row, idChanged);
-}
-
-void RecordListModel::Move(int from, int to)
-{
-    if (from == to)
+    if (rows.empty())
         return;
-    // Qt counts the destination before the rows move.
-    const int destination = to > from ? to + 1 : to;
-    if (!Updating())
-        beginMoveRows({}, from, from, {}, destination);
-    Row moving = std::move(mRows.at(std::size_t(from)));
-    mRows.erase(mRows.begin() + from);
-    mRows.insert(mRows.begin() + to, std::move(moving));
-    if (!Updating())
-        endMoveRows();
-    Changed(false);
+    if (Runs(rows).size() <= kSignalledRuns)
+        InsertRuns(rows, inserted);
+    else
+        InsertByReset(rows, inserted);
+    Refigure(true);
+}
+
+void RecordListModel::InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted)
+{
+    // In ascending order every row in front of a run is already where it
+    // ends up, so each run goes straight to its final rows.
+    std::size_t next = 0;
+    for (const auto& [first, last] : Runs(rows)) {
+        beginInsertRows({}, first, last);
+        const auto from = inserted.begin() + std::ptrdiff_t(next);
+        const auto to = from + (last - first + 1);
+        mRows.insert(mRows.begin() + first, std::make_move_iterator(from),
+                     std::make_move_iterator(to));
+        next += std::size_t(last - first + 1);
+        endInsertRows();
+    }
+}
+
+void RecordListModel::InsertByReset(const std::vector<int>& rows, std::vector<RecordRow>& inserted)
+{
+    beginResetModel();
+    std::vector<RecordRow> merged;
+    merged.reserve(mRows.size() + inserted.size());
+    std::size_t old = 0;
+    std::size_t next = 0;
+    while (merged.size() < mRows.size() + inserted.size()) {
+        if (next < rows.size() && rows[next] == int(merged.size()))
+            merged.push_back(std::move(inserted[next++]));
+        else
+            merged.push_back(std::move(mRows[old++]));
+    }
+    mRows = std::move(merged);
+    endResetModel();
+}
+
+std::vector<RecordRow> RecordListModel::Remove(const std::vector<int>& rows)
+{
+    std::vector<RecordRow> removed;
+    if (rows.empty())
+        return removed;
+    if (Runs(rows).size() <= kSignalledRuns)
+        RemoveRuns(rows, removed);
+    else
+        RemoveByReset(rows, removed);
+    Refigure(true);
+    return removed;
+}
+
+void RecordListModel::RemoveRuns(const std::vector<int>& rows, std::vector<RecordRow>& removed)
+{
+    removed.resize(rows.size());
+    // From the last run back, so that the rows of the runs still to come keep
+    // their numbers.
+    const std::vector<std::pair<int, int>> runs = Runs(rows);
+    std::size_t end = rows.size();
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const auto [first, last] = *run;
+        beginRemoveRows({}, first, last);
+        const auto from = mRows.begin() + first;
+        const auto to = mRows.begin() + last + 1;
+        end -= std::size_t(last - first + 1);
+        std::move(from, to, removed.begin() + std::ptrdiff_t(end));
+        mRows.erase(from, to);
+        endRemoveRows();
+    }
+}
+
+void RecordListModel::RemoveByReset(const std::vector<int>& rows, std::vector<RecordRow>& removed)
+{
+    beginResetModel();
+    removed.reserve(rows.size());
+    std::vector<RecordRow> kept;
+    kept.reserve(mRows.size() - rows.size());
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < mRows.size(); ++row) {
+        if (next < rows.size() && rows[next] == int(row)) {
+            removed.push_back(std::move(mRows[row]));
+            ++next;
+        } else {
+            kept.push_back(std::move(mRows[row]));
+        }
+    }
+    mRows = std::move(kept);
+    endResetModel();
 }
 
 void RecordListModel::Reorder(const std::vector<int>& order)
 {
-    if (!Updating())
-        beginResetModel();
-    std::vector<Row> reordered;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row)
+        newRowOf[std::size_t(order[row])] = int(row);
+    std::vector<RecordRow> reordered;
     reordered.reserve(mRows.size());
-    for (int from : order)
+    for (const int from : order)
         reordered.push_back(std::move(mRows.at(std::size_t(from))));
     mRows = std::move(reordered);
-    if (!Updating())
-        endResetModel();
-    Changed(false);
+    // Selections and other persistent indexes follow their records.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? this->index(newRowOf[std::size_t(index.row())], 0)
+                                     : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Refigure(false);
 }
 
-void RecordListModel::Clear()
+void RecordListModel::Change(const std::vector<int>& rows,
+                             const std::vector<RecordContent>& contents)
 {
-    if (!Updating())
-        beginResetModel();
-    mRows.clear();
-    if (!Updating())
-        endResetModel();
-    Changed();
-}
-
-void RecordListModel::RecordChanged(int row)
-{
-    RowChanged(row, true);
-}
-
-void RecordListModel::RowChanged(int row, bool idChanged)
-{
-    Changed(idChanged);
-    if (Updating())
-        return;
-    const QModelIndex changed = index(row, 0);
-    emit dataChanged(changed, changed);
-}
-
-void RecordListModel::BeginUpdate()
-{
-    if (mUpdateCount++ == 0)
-        beginResetModel();
-}
-
-void RecordListModel::EndUpdate()
-{
-    if (--mUpdateCount == 0) {
-        endResetModel();
-        Changed();
+    bool idsChanged = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RecordRow& target = mRows.at(std::size_t(rows[i]));
+        TQLRecord& record = *target.record;
+        if (record.PicData != contents[i].picture) {
+            record.PicData = contents[i].picture;
+            record.DrawPicDataWhenNeeded();
+            target.blockLength = -1;
+        }
+        idsChanged = idsChanged || record.ID != contents[i].id;
+        record.ID = contents[i].id;
     }
+    for (const auto& [first, last] : Runs(rows))
+        emit dataChanged(index(first, 0), index(last, 0));
+    Refigure(idsChanged);
 }
 
-const SaveLayout& RecordListModel::Layout() const
+int RecordListModel::MeasuredLength(int row, BlockLengthCache& lengths)
 {
-    if (!mLayout) {
-        BlockLengthCache lengths;
-        mLayout = LayOutSave(Count(), [&](int row) {
-            const Row& measured = mRows[std::size_t(row)];
-            if (measured.blockLength < 0)
-                measured.blockLength = lengths.Of(measured.record->PicData);
-            return measured.blockLength;
-        });
-    }
-    return *mLayout;
+    RecordRow& measured = mRows[std::size_t(row)];
+    if (measured.blockLength < 0)
+        measured.blockLength = lengths.Of(measured.record->PicData);
+    return measured.blockLength;
 }
 
-int RecordListModel::DuplicatedIDs() const
+void RecordListModel::Refigure(bool idsChanged)
 {
-    if (!mDuplicatedIDs)
+    const int limitBefore = mLayout.firstLeftOut;
+    BlockLengthCache lengths;
+    mLayout = LayOutSave(Count(), [&](int row) { return MeasuredLength(row, lengths); });
+    if (idsChanged)
         mDuplicatedIDs = ::DuplicatedIDs(*this);
-    return *mDuplicatedIDs;
-}
-
-void RecordListModel::Changed(bool idsMayDiffer)
-{
-    mLayout.reset();
-    if (idsMayDiffer)
-        mDuplicatedIDs.reset();
-    if (!Updating())
-        emit BaseChanged();
+    // The rows from the old first row left out to the new one change their
+    // marking (a row past the limit is drawn apart, the first with a line).
+    const int limitAfter = mLayout.firstLeftOut;
+    if (limitBefore != limitAfter && Count() > 0) {
+        const auto rowOf = [this](int limit) { return limit < 0 ? Count() - 1 : limit; };
+        const int first = std::min(rowOf(limitBefore), rowOf(limitAfter));
+        const int last = std::min(std::max(rowOf(limitBefore), rowOf(limitAfter)), Count() - 1);
+        emit dataChanged(index(first, 0), index(last, 0));
+    }
+    emit FiguresChanged();
 }

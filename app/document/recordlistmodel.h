@@ -5,81 +5,97 @@
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
-// The rows of the record list: each row owns its record, in row order (the
-// order of the file). Rows have no text; the list's delegate draws them from
-// the records.
+// What a record holds, without its drawn bitmap: what an edit step keeps of
+// a record's state before and after it.
+struct RecordContent {
+    std::uint16_t id = 0;
+    PackedPicture picture{};
+    bool operator==(const RecordContent&) const = default;
+};
+
+RecordContent ContentOf(const TQLRecord& record);
+
+// A record with the length of its block as a save would compress it, -1
+// until measured: a row of the list, or a record an edit step holds while it
+// is out of the list, so that the measured length goes with it.
+struct RecordRow {
+    std::unique_ptr<TQLRecord> record;
+    int blockLength = -1;
+
+    // A new record of content, its bitmap drawn from the picture when first
+    // used.
+    static RecordRow Of(const RecordContent& content);
+};
+
+// The records of the base in memory as a list model: one row a record, in row
+// order (the order of the file). Rows have no text; views draw them from the
+// records, and a row's accessible name says its number (from 1) and its ID.
 //
-// Inside an update bracket rows change without a signal of their own; the end
-// of the outermost bracket resets the model once, so a long load neither
-// redraws nor signals per row.
+// The model keeps what a save would write (Layout) and how many IDs more than
+// one record uses (DuplicatedIDs) up to date with every change, and emits
+// FiguresChanged afterwards. Each row keeps the length of its record's block
+// as a save would compress it, measured when first needed and again only when
+// the record's picture changes, so that a change costs at most one
+// compression. When the first row a save would leave out moves, the rows
+// between its old and its new place are reported changed, so that views
+// redraw exactly the rows whose marking changed.
 //
-// Each row keeps the length of its record's block as a save would compress
-// it, measured when first needed and again only when the record's picture
-// changes, so that what a save would write is known after every change
-// without compressing the whole base.
-class RecordListModel final : public QAbstractListModel, public RecordList {
+// Its records change only through the methods under "Changes", which the
+// document's edit steps call (basedocument.h); views get the model as a
+// QAbstractItemModel or read it const.
+class RecordListModel final : public QAbstractListModel, public RecordSource {
     Q_OBJECT
 public:
     explicit RecordListModel(QObject* parent);
     ~RecordListModel() override;
 
-    // The list model.
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // The record list. A record's picture changes only through Replace.
     int Count() const override { return int(mRows.size()); }
-    TQLRecord& Record(int row) override { return *mRows.at(std::size_t(row)).record; }
     const TQLRecord& Record(int row) const override { return *mRows.at(std::size_t(row)).record; }
-    void Append(std::unique_ptr<TQLRecord> record) override;
-    void InsertAtTop(std::unique_ptr<TQLRecord> record) override;
-    void Delete(int row) override;
-    void BeginUpdate() override;
-    void EndUpdate() override;
 
-    // Inserts record as row (0 <= row <= Count()).
-    void Insert(int row, std::unique_ptr<TQLRecord> record);
-    // Takes the record of row out of the list, with its row.
-    std::unique_ptr<TQLRecord> Take(int row);
-    // The record of row becomes a copy of record.
-    void Replace(int row, const TQLRecord& record);
-    // Moves the record of row from to be row to, the others closing up.
-    void Move(int from, int to);
-    // Puts the rows in the order given: row i takes the record that was at
-    // order[i] (a permutation of the rows).
+    const SaveLayout& Layout() const { return mLayout; }
+    int DuplicatedIDs() const { return mDuplicatedIDs; }
+
+    // Changes.
+    // The whole list replaced by records.
+    void TakeRows(std::vector<std::unique_ptr<TQLRecord>> records);
+    // inserted put in so that inserted[i] lands in row rows[i] (ascending).
+    void Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted);
+    // The rows (ascending) taken out, in row order.
+    std::vector<RecordRow> Remove(const std::vector<int>& rows);
+    // Row i takes the record now at order[i] (a permutation of the rows).
     void Reorder(const std::vector<int>& order);
-    // Destroys every record with its row.
-    void Clear();
-    // Tells the list that the record of row was changed in place.
-    void RecordChanged(int row);
-
-    // What a save of the rows would write, measuring the block lengths not
-    // yet known up to the first record that does not fit.
-    const SaveLayout& Layout() const;
-    // How many IDs more than one record uses; counted again only once IDs
-    // may have changed, not when a picture did or rows moved.
-    int DuplicatedIDs() const;
+    // The record of rows[i] takes contents[i].
+    void Change(const std::vector<int>& rows, const std::vector<RecordContent>& contents);
 
 signals:
-    // The rows, their order or a record changed.
-    void BaseChanged();
+    // Layout() or DuplicatedIDs() may have changed.
+    void FiguresChanged();
 
 private:
-    struct Row {
-        std::unique_ptr<TQLRecord> record;
-        mutable int blockLength = -1; // -1 until measured
-    };
+    // Up to this many separate runs of rows are inserted or removed with one
+    // signal a run; more are told as a reset, since a signal a run would cost
+    // every view and selection time in proportion to the rows each time.
+    static constexpr std::size_t kSignalledRuns = 16;
 
-    bool Updating() const { return mUpdateCount > 0; }
-    void Changed(bool idsMayDiffer = true);
-    void RowChanged(int row, bool idChanged);
+    void InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
+    void InsertByReset(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
+    void RemoveRuns(const std::vector<int>& rows, std::vector<RecordRow>& removed);
+    void RemoveByReset(const std::vector<int>& rows, std::vector<RecordRow>& removed);
+    void Refigure(bool idsChanged);
+    int MeasuredLength(int row, BlockLengthCache& lengths);
 
-    std::vector<Row> mRows;
-    int mUpdateCount = 0;
-    mutable std::optional<SaveLayout> mLayout;
-    mutable std::optional<int> mDuplicatedIDs;
+    std::vector<RecordRow> mRows;
+    SaveLayout mLayout;
+    int mDuplicatedIDs = 0;
 };
+
+// The separate runs of consecutive numbers in rows (ascending), as first and
+// last of each.
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& rows);

@@ -1,5 +1,7 @@
 #include "capacitypanel.h"
 
+#include "basedocument.h"
+
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -27,13 +29,20 @@ QColor BarColour(const BaseFigures& figures, const QPalette& palette)
 
 } // namespace
 
-CapacityPanel::CapacityPanel(QWidget* parent) : QWidget(parent)
+CapacityPanel::CapacityPanel(const BaseDocument& base, QWidget* parent)
+    : QWidget(parent), mBase(base)
 {
     setFocusPolicy(Qt::NoFocus);
+    connect(&base.Records(), &RecordListModel::FiguresChanged, this, &CapacityPanel::ShowFigures);
+    connect(&base, &BaseDocument::UnsavedChanged, this, &CapacityPanel::ShowFigures);
+    ShowFigures();
 }
 
-void CapacityPanel::Show(const BaseFigures& figures)
+void CapacityPanel::ShowFigures()
 {
+    const RecordListModel& records = mBase.Records();
+    const BaseFigures figures{records.Layout(), records.Count(), records.DuplicatedIDs(),
+                              mBase.Unsaved()};
     if (figures == mFigures)
         return;
     mFigures = figures;

@@ -1,6 +1,7 @@
 #include "flyingedit.h"
 
 #include "ownerdrawlist.h"
+#include "standardkeys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -30,12 +31,9 @@ enum class TextStep { None, Undo, Redo };
 
 TextStep TextStepOf(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Z)
+    if (IsUndoKey(event))
         return TextStep::Undo;
-    if ((modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && event.key() == Qt::Key_Z) ||
-        (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Y))
+    if (IsRedoKey(event))
         return TextStep::Redo;
     return TextStep::None;
 }
@@ -142,13 +140,13 @@ std::optional<std::uint16_t> FlyingEdit::TypedID() const
 void FlyingEdit::showEvent(QShowEvent* event)
 {
     QLineEdit::showEvent(event);
-    mEntered = true;
+    SetEntered(true);
 }
 
 void FlyingEdit::hideEvent(QHideEvent* event)
 {
     // Hidden without its exit step (the window closing): nothing more to do.
-    mEntered = false;
+    SetEntered(false);
     QLineEdit::hideEvent(event);
 }
 
@@ -169,9 +167,17 @@ void FlyingEdit::Exit()
 {
     if (!mEntered)
         return;
-    mEntered = false;
+    SetEntered(false);
     if (OnExit)
         OnExit();
+}
+
+void FlyingEdit::SetEntered(bool entered)
+{
+    if (entered == mEntered)
+        return;
+    mEntered = entered;
+    emit EnteredChanged(entered);
 }
 
 bool FlyingEdit::LeavesForAnotherControl(Qt::FocusReason reason) const

@@ -20,7 +20,7 @@
 // returns. A menu that opens, a dialog that opens or another application
 // taking the focus does not leave the editor.
 //
-// Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, undo and redo typing in the editor;
+// The undo and redo keys (standardkeys.h) undo and redo typing in the editor;
 // while it has the focus they never reach the window's own commands.
 class FlyingEdit : public QLineEdit {
     Q_OBJECT
@@ -56,6 +56,10 @@ public:
     std::function<void(QChar& key)> OnKeyPress;
     std::function<void()> OnExit;
 
+signals:
+    // The editor was entered (shown) or left.
+    void EnteredChanged(bool entered);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +71,7 @@ private:
     bool Acceptable(const QString& text) const;
     bool LeavesForAnotherControl(Qt::FocusReason reason) const;
     void Exit();
+    void SetEntered(bool entered);
 
     bool mDigitsOnly = false;
     bool mEntered = false;

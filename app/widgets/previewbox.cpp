@@ -26,9 +26,9 @@ void PreviewBox::Clear()
 
 QImage PreviewBox::Shown() const
 {
-    return mPicture.isNull()
-               ? QImage()
-               : mPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage picture = Picture();
+    return picture.isNull() ? QImage()
+                            : picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -77,10 +77,11 @@ void PreviewBox::ShowDropMark(bool shown)
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (mPicture.isNull())
+    const QImage picture = Picture();
+    if (picture.isNull())
         painter.fillRect(rect(), palette().color(QPalette::Window));
     else
-        DrawPicture(painter, rect(), mPicture);
+        DrawPicture(painter, rect(), picture);
     if (mDropMark) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -22,6 +22,8 @@ public:
     // What the box shows: the picture stretched over the box's size, or a
     // null image when it shows only the background.
     QImage Shown() const;
+    // The picture the box shows, unstretched.
+    virtual QImage Picture() const { return mPicture; }
 
     std::function<void()> OnDblClick;
     // Drops, as the record list takes them (ownerdrawlist.h): OnDragOver

@@ -23,7 +23,7 @@ void TForm1::LBBlockListClick()
 {
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
-        EdBlockID->SetText(QString::number(BlockIDs[row]));
+        EdBlockID->SetText(QString::number(mBase->BlockIDs()[std::size_t(row)]));
 }
 
 void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect)
@@ -33,15 +33,15 @@ void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect
         return;
     canvas.TextOut(rect.left() + kNumberLeft, rect.top(), QString::asprintf("%2.2d", index + 1));
     canvas.TextOut(rect.left() + kEntryLeft, rect.top(),
-                   QString::asprintf("%3.3d", int(BlockIDs[index])));
+                   QString::asprintf("%3.3d", int(mBase->BlockIDs()[std::size_t(index)])));
 }
 
 void TForm1::LBBlockListDblClick()
 {
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
-        ShowFlyingEdit(LBBlockList, EdBlockID, QString::number(BlockIDs[row]), true, kEditorLeft,
-                       0);
+        ShowFlyingEdit(LBBlockList, EdBlockID, QString::number(mBase->BlockIDs()[std::size_t(row)]),
+                       true, kEditorLeft, 0);
 }
 
 void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift)
@@ -51,7 +51,7 @@ void TForm1::LBBlockListKeyDown(int key, Qt::KeyboardModifiers shift)
         return;
     const int row = LBBlockList->ItemIndex();
     if (ValidRow(row))
-        mEdits->SetBlockEntry(row, 0);
+        mBase->SetBlockEntry(row, 0);
 }
 
 void TForm1::LBBlockListKeyPress(QChar& key)
@@ -75,7 +75,6 @@ void TForm1::EdBlockIDExit()
     const int row = LBBlockList->ItemIndex();
     const std::optional<std::uint16_t> id = EdBlockID->TypedID();
     if (id && ValidRow(row))
-        mEdits->SetBlockEntry(row, *id);
+        mBase->SetBlockEntry(row, *id);
     EdBlockID->hide();
-    LBBlockList->viewport()->repaint();
 }

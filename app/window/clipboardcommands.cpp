@@ -1,12 +1,11 @@
 // The clipboard commands of the Edit menu: Copy, Paste and Paste as new
 // record. An open ID editor keeps Ctrl+C and Ctrl+V for its text (it claims
 // those keys before the window's shortcuts see them), and the menu items, too,
-// copy and paste its text while it is open.
+// copy and paste its text while it is open. With the focus in the block list
+// they leave the records alone.
 #include "tform1.h"
 
 #include "flyingedit.h"
-#include "ownerdrawlist.h"
-#include "recordlistmodel.h"
 #include "recordtransfer.h"
 
 #include <QClipboard>
@@ -31,9 +30,10 @@ void TForm1::Copy1Click()
         edit->copy();
         return;
     }
-    const int row = LBQuillon->ItemIndex();
-    if (row >= 0 && row < mRecords->Count())
-        QGuiApplication::clipboard()->setMimeData(RecordMimeData(mRecords->Record(row)).release());
+    const int row = SelectedRecordRow();
+    if (row >= 0 && !FocusInBlockList())
+        QGuiApplication::clipboard()->setMimeData(
+            RecordMimeData(mBase->Records().Record(row)).release());
 }
 
 void TForm1::Paste1Click()
@@ -42,22 +42,25 @@ void TForm1::Paste1Click()
         edit->paste();
         return;
     }
-    const int row = LBQuillon->ItemIndex();
-    if (row < 0 || row >= mRecords->Count())
+    const int row = SelectedRecordRow();
+    if (row < 0 || FocusInBlockList())
         return;
     // What the clipboard holds that is no picture, or one refused, changes
     // nothing and shows nothing, as Change picture does with such a file.
     if (const std::optional<TQLRecord> pasted = ClipboardRecord(mChoices))
-        mEdits->SetPicture(row, *pasted, QStringLiteral("Paste"));
+        mBase->SetPicture(row, pasted->PicData, QStringLiteral("Paste"));
 }
 
 void TForm1::PasteAsNewRecord1Click()
 {
+    if (FocusInBlockList())
+        return;
     std::optional<TQLRecord> pasted = ClipboardRecord(mChoices);
     if (!pasted)
         return;
     CommitEditors();
     // In front of the selected record, at the top when none is selected.
-    const int row = std::max(LBQuillon->ItemIndex(), 0);
-    mEdits->InsertRecords(row, {std::move(*pasted)}, QStringLiteral("Paste as new record"));
+    const int selected = SelectedRecordRow();
+    mBase->InsertRecords(std::max(selected, 0), {std::move(*pasted)},
+                         QStringLiteral("Paste as new record"), RecordSelection::Single(selected));
 }

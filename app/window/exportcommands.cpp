@@ -5,9 +5,7 @@
 
 #include "filedialog.h"
 #include "messageboxes.h"
-#include "ownerdrawlist.h"
 #include "pictureexport.h"
-#include "recordlistmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +27,8 @@ const char* ExportFormat(const QString& path)
 
 void TForm1::ExportPicture1Click()
 {
-    const int row = LBQuillon->ItemIndex();
-    if (row < 0 || row >= mRecords->Count() || !ExportDialog1->Execute())
+    const int row = SelectedRecordRow();
+    if (row < 0 || FocusInBlockList() || !ExportDialog1->Execute())
         return;
     const QString path = ExportDialog1->FileName();
     const char* format = ExportFormat(path);
@@ -38,22 +36,23 @@ void TForm1::ExportPicture1Click()
     if (!format)
         error = QStringLiteral("Pictures are exported as .png or .bmp files.");
     else if (WriteImageFile(
-                 PictureImage(mRecords->Record(row).PicData, ExportDialog1->NumberChoice()), path,
-                 format, &error))
+                 PictureImage(mBase->Records().Record(row).PicData, ExportDialog1->NumberChoice()),
+                 path, format, &error))
         return;
     ShowExportFailure(this, path, error);
 }
 
 void TForm1::ExportAllPictures1Click()
 {
-    if (mRecords->Count() == 0 || !ExportFolderDialog1->Execute())
+    const RecordListModel& records = mBase->Records();
+    if (records.Count() == 0 || !ExportFolderDialog1->Execute())
         return;
     // Named as glbtool export names them; a file of the same name is
     // replaced. The first file that cannot be written ends the export.
     const QDir folder(ExportFolderDialog1->FileName());
     const int scale = ExportFolderDialog1->NumberChoice();
-    for (int row = 0; row < mRecords->Count(); ++row) {
-        const TQLRecord& record = mRecords->Record(row);
+    for (int row = 0; row < records.Count(); ++row) {
+        const TQLRecord& record = records.Record(row);
         const QString path = folder.filePath(ExportName(row, record.ID));
         QString error;
         if (!WriteImageFile(PictureImage(record.PicData, scale), path, "png", &error)) {

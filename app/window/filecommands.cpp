@@ -1,34 +1,20 @@
-// The file commands of the main window: what happens before and after the
-// readers and the writer of the model, and the window title.
+// The File menu: what happens before and after the document reads or writes a
+// base, and the messages about it.
 #include "tform1.h"
 
 #include "basefile.h"
 #include "filedialog.h"
 #include "messageboxes.h"
-#include "oldbase.h"
-#include "ownerdrawlist.h"
-#include "previewbox.h"
-#include "recordlistmodel.h"
 
 void TForm1::New1Click()
 {
-    CloseEditorsWithoutStoring();
-    FileName.clear();
     ClearBase();
-    mEdits->Forget();
-    UpdateTitle();
-    LBBlockList->SetItemIndex(0);
-    LBBlockListClick();
+    StartedBase();
 }
 
 void TForm1::ClearBase()
 {
-    BlockIDs.fill(0);
-    LBBlockList->viewport()->repaint();
-    // Every record goes with its row.
-    mRecords->Clear();
-    PaintBox1->Clear();
-    LBQuillon->SetItemIndex(-1);
+    mBase->ClearBase();
 }
 
 void TForm1::Open1Click()
@@ -39,55 +25,39 @@ void TForm1::Open1Click()
 
 void TForm1::OpenFile(const QString& path)
 {
-    // The open base is discarded before the file is read, whatever it holds.
-    New1Click();
+    // The base is read into a fresh one and taken only when the read
+    // succeeds: a file that is no base leaves the open base as it was.
     LoadReport report;
-    if (!LoadBase(path, &report)) {
-        // Nothing of a base the reader refused stays.
-        New1Click();
+    if (!LoadBase(path, &report))
         return;
-    }
-    LBBlockList->viewport()->repaint();
-    // A save would rewrite the file with only the records before the damage,
-    // and the rest of the user's file would be gone unseen: the base keeps
-    // the records read but is bound to no file.
+    StartedBase();
     if (report.Damaged())
-        FileName.clear();
-    UpdateTitle();
-    if (report.Damaged())
-        ShowDamagedBase(this, mRecords->Count(), report);
+        ShowDamagedBase(this, mBase->Records().Count(), report);
 }
 
 void TForm1::Importoldbase1Click()
 {
-    if (!OpenDialog1->Execute())
-        return;
-    New1Click();
     // An imported base is bound to no file: the next Save asks for a name.
-    if (ImportOldBase(OpenDialog1->FileName()))
-        LBBlockList->viewport()->repaint();
-    else
-        New1Click();
+    if (OpenDialog1->Execute() && ImportOldBase(OpenDialog1->FileName()))
+        StartedBase();
 }
 
 void TForm1::Save1Click()
 {
     CommitEditors();
-    if (FileName.isEmpty()) {
+    if (mBase->FileName().isEmpty()) {
         SaveAs1Click();
         return;
     }
     // Success or failure leaves the title alone; a failure has said so.
-    (void)SaveBase(FileName);
+    (void)SaveBase(mBase->FileName());
 }
 
 void TForm1::SaveAs1Click()
 {
     CommitEditors();
-    if (!SaveDialog1->Execute())
-        return;
-    if (SaveBase(SaveDialog1->FileName()))
-        UpdateTitle();
+    if (SaveDialog1->Execute())
+        (void)SaveBase(SaveDialog1->FileName());
 }
 
 void TForm1::Exit1Click()
@@ -103,27 +73,19 @@ void TForm1::About1Click()
 bool TForm1::LoadBase(const QString& path, LoadReport* report)
 {
     WindowMessageSink messages(this);
-    return ::LoadBase(path, *mRecords, BlockIDs, FileName, messages, report);
+    return mBase->LoadBase(path, messages, report);
 }
 
 bool TForm1::ImportOldBase(const QString& path)
 {
     WindowMessageSink messages(this);
-    return ::ImportOldBase(path, *mRecords, BlockIDs, messages);
+    return mBase->ImportOldBase(path, messages);
 }
 
 bool TForm1::SaveBase(const QString& path)
 {
     SaveReport report;
-    const BlockList untidied = BlockIDs;
-    const bool saved = ::SaveBase(path, *mRecords, BlockIDs, FileName, &report);
-    // The writer tidied the block list, whatever came of the write: a step
-    // of the history, so that undo gives back the list as the user had it.
-    mEdits->BlocksTidied(untidied);
-    LBBlockList->viewport()->repaint();
-    // The base is as saved only when the file holds all of it.
-    if (saved && report.leftOut == 0)
-        mEdits->History().setClean();
+    const bool saved = mBase->SaveBase(path, &report);
     if (!saved)
         ShowSaveFailure(this, path, report.error);
     else if (report.leftOut > 0)

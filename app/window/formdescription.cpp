@@ -4,13 +4,14 @@
 #include "tform1.h"
 
 #include "capacitypanel.h"
+#include "commandstates.h"
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
-#include "previewbox.h"
 #include "recorddrops.h"
-#include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "rowdelegate.h"
+#include "standardkeys.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QWindow>
 
 namespace {
@@ -29,6 +29,7 @@ constexpr int kClientHeight = 371;
 constexpr int kStatusBarHeight = 19;
 constexpr int kRecordRowHeight = 60;
 constexpr int kBlockRowHeight = 14;
+constexpr int kLargestExportScale = 8;
 
 const QStringList kBaseFilters = {QStringLiteral("BIN files (*.bin)"),
                                   QStringLiteral("All files (*.*)")};
@@ -76,6 +77,40 @@ QAction* Separator(QMenu* menu, const char* name)
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
+}
+
+// An item made elsewhere (by the history) added to menu.
+QAction* AddItem(QMenu* menu, QAction* item, const char* name, const QList<QKeySequence>& keys)
+{
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcuts(keys);
+    menu->addAction(item);
+    return item;
+}
+
+QAction* InsertItem(QMenu* menu, QAction* before, const char* name, const QString& caption,
+                    const QKeySequence& shortcut = {})
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    menu->insertAction(before, item);
+    return item;
+}
+
+QAction* InsertSeparator(QMenu* menu, QAction* before, const char* name)
+{
+    QAction* separator = menu->insertSeparator(before);
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+// The item after item in menu, nullptr for the last.
+QAction* ItemAfter(const QMenu* menu, const QAction* item)
+{
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(item);
+    return at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
 }
 
 // Centres a window's frame on its screen once the window is first shown. A
@@ -190,10 +225,19 @@ void TForm1::CreateEditMenu()
 {
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = MenuItem(Edit1, "Undo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = MenuItem(Edit1, "Redo1", QStringLiteral("&Redo"));
-    Redo1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Named after the step they would take, enabled only when there is one.
+    QUndoStack& history = mBase->History();
+    Undo1 = AddItem(Edit1, history.createUndoAction(this, QStringLiteral("&Undo")), "Undo1",
+                    UndoKeys());
+    Redo1 = AddItem(Edit1, history.createRedoAction(this, QStringLiteral("&Redo")), "Redo1",
+                    RedoKeys());
+    // In the menu in their place while an ID editor is open.
+    UndoTyping1 = new QAction(QStringLiteral("&Undo typing"), this);
+    UndoTyping1->setObjectName(QStringLiteral("UndoTyping1"));
+    UndoTyping1->setShortcuts(UndoKeys());
+    RedoTyping1 = new QAction(QStringLiteral("&Redo typing"), this);
+    RedoTyping1->setObjectName(QStringLiteral("RedoTyping1"));
+    RedoTyping1->setShortcuts(RedoKeys());
     N4 = Separator(Edit1, "N4");
     EditPicture1 = MenuItem(Edit1, "EditPicture1", QStringLiteral("&Edit picture..."),
                             QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -210,15 +254,48 @@ void TForm1::CreateEditMenu()
                        QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
+void TForm1::CreatePictureItems()
+{
+    // File: after Import old base..., before Exit.
+    QAction* exit = ItemAfter(File1, Importoldbase1);
+    NPictures = InsertSeparator(File1, exit, "NPictures");
+    ExportPicture1 = InsertItem(File1, exit, "ExportPicture1", QStringLiteral("&Export picture..."),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    ExportAllPictures1 =
+        InsertItem(File1, exit, "ExportAllPictures1", QStringLiteral("Export a&ll pictures..."));
+
+    // Edit: right after Edit picture...
+    QAction* next = ItemAfter(Edit1, EditPicture1);
+    NClipboard = InsertSeparator(Edit1, next, "NClipboard");
+    Copy1 = InsertItem(Edit1, next, "Copy1", QStringLiteral("&Copy"),
+                       QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = InsertItem(Edit1, next, "Paste1", QStringLiteral("&Paste"),
+                        QKeySequence(Qt::CTRL | Qt::Key_V));
+    PasteAsNewRecord1 =
+        InsertItem(Edit1, next, "PasteAsNewRecord1", QStringLiteral("Paste as &new record"),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+
+    ExportDialog1 =
+        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("png"),
+                       {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("Bitmaps (*.bmp)")});
+    ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
+    ExportDialog1->SetTitle(QStringLiteral("Export picture"));
+    ExportDialog1->SuffixFollowsFilter();
+    ExportDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
+    ExportFolderDialog1 = new FileDialog(this, QFileDialog::AcceptOpen, QString(), {});
+    ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));
+    ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
+    ExportFolderDialog1->ChooseFolder();
+    ExportFolderDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
+}
+
 void TForm1::CreateRecordGroup()
 {
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Quillon "), centralWidget()), "GroupBox1", 8,
                       9, 350, 333);
 
-    mRecords = new RecordListModel(this);
-    mEdits = new BaseEdits(*mRecords, BlockIDs, *this, this);
     LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
-    LBQuillon->setModel(mRecords);
+    LBQuillon->setModel(mBase->RecordRows());
     LBQuillon->setItemDelegate(new OwnerDrawDelegate(
         kRecordRowHeight,
         [this](RowCanvas& canvas, int index, const QRect& rect) {
@@ -232,7 +309,9 @@ void TForm1::CreateRecordGroup()
     Bevel1 = Place(new QFrame(GroupBox1), "Bevel1", 192, 18, 146, 152);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setLineWidth(1);
-    PaintBox1 = Place(new PreviewBox(GroupBox1), "PaintBox1", 193, 19, 144, 150);
+    PaintBox1 =
+        Place(new RecordPreview(mBase->Records(), GroupBox1), "PaintBox1", 193, 19, 144, 150);
+    PaintBox1->Follow(LBQuillon->selectionModel());
 
     BtnChangePicture = Button(GroupBox1, "BtnChangePicture", QStringLiteral("Change picture"),
                               {191, 180, 148, 23});
@@ -242,7 +321,8 @@ void TForm1::CreateRecordGroup()
         Button(GroupBox1, "BtnDeleteRecord", QStringLiteral("Delete record"), {192, 303, 147, 23});
 
     // The free space between Change picture and Add record.
-    CapacityPanel1 = Place(new CapacityPanel(GroupBox1), "CapacityPanel1", 191, 203, 148, 74);
+    CapacityPanel1 =
+        Place(new CapacityPanel(*mBase, GroupBox1), "CapacityPanel1", 191, 203, 148, 74);
 
     EdFlying = Place(new FlyingEdit(GroupBox1), "EdFlying", 87, 127, 79, 19);
     EdFlying->raise();
@@ -254,9 +334,8 @@ void TForm1::CreateBlockGroup()
                       366, 9, 119, 333);
 
     LBBlockList = Place(new OwnerDrawList(GroupBox2), "LBBlockList", 10, 20, 100, 301);
-    // Ten rows without text, drawn from BlockIDs.
-    LBBlockList->setModel(
-        new QStringListModel(QStringList(kBlockListSize, QString()), LBBlockList));
+    // Ten rows without text, drawn from the block list.
+    LBBlockList->setModel(mBase->BlockRows());
     LBBlockList->setItemDelegate(new OwnerDrawDelegate(
         kBlockRowHeight,
         [this](RowCanvas& canvas, int index, const QRect& rect) {
@@ -292,24 +371,26 @@ void TForm1::BindEvents()
     connect(Importoldbase1, &QAction::triggered, this, &TForm1::Importoldbase1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
-    connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
     connect(EditPicture1, &QAction::triggered, this, &TForm1::EditPicture1Click);
     connect(MoveRecordUp1, &QAction::triggered, this, &TForm1::MoveRecordUp1Click);
     connect(MoveRecordDown1, &QAction::triggered, this, &TForm1::MoveRecordDown1Click);
     connect(DuplicateRecord1, &QAction::triggered, this, &TForm1::DuplicateRecord1Click);
     connect(SortRecordsByID1, &QAction::triggered, this, &TForm1::SortRecordsByID1Click);
     connect(GoToID1, &QAction::triggered, this, &TForm1::GoToID1Click);
-    connect(mRecords, &RecordListModel::BaseChanged, this, &TForm1::ShowBaseFigures);
-    connect(&mEdits->History(), &QUndoStack::cleanChanged, this, &TForm1::ShowBaseFigures);
     PaintBox1->OnDblClick = [this] { EditPicture1Click(); };
     connect(Copy1, &QAction::triggered, this, &TForm1::Copy1Click);
     connect(Paste1, &QAction::triggered, this, &TForm1::Paste1Click);
     connect(PasteAsNewRecord1, &QAction::triggered, this, &TForm1::PasteAsNewRecord1Click);
     connect(ExportPicture1, &QAction::triggered, this, &TForm1::ExportPicture1Click);
     connect(ExportAllPictures1, &QAction::triggered, this, &TForm1::ExportAllPictures1Click);
-    mDrops = new RecordDrops(*this, [this] { CommitEditors(); });
-    BindHistoryCaptions();
+    connect(UndoTyping1, &QAction::triggered, this, [this] {
+        if (FlyingEdit* edit = EnteredEditor())
+            edit->undo();
+    });
+    connect(RedoTyping1, &QAction::triggered, this, [this] {
+        if (FlyingEdit* edit = EnteredEditor())
+            edit->redo();
+    });
 
     LBQuillon->OnClick = [this] { LBQuillonClick(); };
     LBQuillon->OnDblClick = [this] { LBQuillonDblClick(); };
@@ -331,4 +412,16 @@ void TForm1::BindEvents()
     LBBlockList->OnKeyPress = [this](QChar& key) { LBBlockListKeyPress(key); };
     EdBlockID->OnKeyPress = [this](QChar& key) { EdBlockIDKeyPress(key); };
     EdBlockID->OnExit = [this] { EdBlockIDExit(); };
+}
+
+void TForm1::BindDocument()
+{
+    connect(mBase.get(), &BaseDocument::FileNameChanged, this, &TForm1::UpdateTitle);
+    connect(mBase.get(), &BaseDocument::SelectionRequested, this, &TForm1::ShowRecordSelection);
+    connect(mBase.get(), &BaseDocument::BlockRowRequested, this, &TForm1::ShowBlockRow);
+    mDrops = new RecordDrops(*mBase, *LBQuillon, *PaintBox1, *this, mChoices);
+    connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenFile);
+    connect(mDrops, &RecordDrops::AboutToChange, this, &TForm1::CommitEditors);
+    mCommandStates = new CommandStates(*this);
+    UpdateTitle();
 }

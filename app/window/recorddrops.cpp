@@ -1,19 +1,14 @@
 #include "recorddrops.h"
 
+#include "basedocument.h"
 #include "ownerdrawlist.h"
 #include "previewbox.h"
 #include "recordexchange.h"
-#include "recordlistmodel.h"
-#include "recordtransfer.h"
-#include "tform1.h"
 
 #include <QDrag>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 
 namespace {
 
@@ -30,11 +25,6 @@ private:
     QPointer<const OwnerDrawList> mList;
     int mRow;
 };
-
-bool IsBaseName(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0;
-}
 
 // The drop action a drag is answered with: ignored, or the one action the
 // drop would take, when the source offers it. Files are only ever copied
@@ -59,10 +49,10 @@ std::unique_ptr<QMimeData> RowDragData(const OwnerDrawList& list, int row, const
     return data;
 }
 
-RecordDrops::RecordDrops(TForm1& form, std::function<void()> beforeChange)
-    : QObject(&form), mForm(form), mBeforeChange(std::move(beforeChange))
+RecordDrops::RecordDrops(BaseDocument& base, OwnerDrawList& list, PreviewBox& preview,
+                         QWidget& window, const ConvertChoices& choices)
+    : QObject(&window), mBase(base), mList(list), mWindow(window), mChoices(choices)
 {
-    OwnerDrawList& list = *form.LBQuillon;
     list.OnStartDrag = [this](int row) { StartRowDrag(row); };
     list.OnDragOver = [this](QDragMoveEvent& event) { ListDragOver(event); };
     list.OnDragDrop = [this](QDropEvent& event) {
@@ -70,7 +60,6 @@ RecordDrops::RecordDrops(TForm1& form, std::function<void()> beforeChange)
         Drop(event, ListTarget(contents, event.position().toPoint()), contents);
     };
     list.viewport()->setAcceptDrops(true);
-    PreviewBox& preview = *form.PaintBox1;
     preview.setAcceptDrops(true);
     preview.OnDragOver = [this](QDragMoveEvent& event) { PreviewDragOver(event); };
     preview.OnDragDrop = [this](QDropEvent& event) {
@@ -80,13 +69,13 @@ RecordDrops::RecordDrops(TForm1& form, std::function<void()> beforeChange)
     // Qt gives a drag to the widget under it that takes drops, never on to
     // its parents: the rows and the preview open a base themselves, and the
     // window takes drags over the rest of it.
-    form.setAcceptDrops(true);
-    form.installEventFilter(this);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 }
 
 bool RecordDrops::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &mForm)
+    if (watched != &mWindow)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -117,33 +106,25 @@ RecordDrops::Contents RecordDrops::Read(const QMimeData& data) const
 {
     using Kind = Contents::Kind;
     if (const auto* row = qobject_cast<const RowDrag*>(&data)) {
-        if (!row->From(mForm.LBQuillon) || row->Row() < 0 || row->Row() >= mForm.LBQuillon->Count())
+        if (!row->From(&mList) || row->Row() < 0 || row->Row() >= mList.Count())
             return {};
         return {Kind::Row, row->Row(), {}};
     }
-    QStringList files;
-    for (const QUrl& url : data.urls()) {
-        const QFileInfo file(url.toLocalFile());
-        if (!url.isLocalFile() || !file.isFile())
-            return {};
-        files.append(file.absoluteFilePath());
-    }
-    if (files.isEmpty())
+    const DroppedFiles files = ClassifyDroppedFiles(data);
+    switch (files.kind) {
+    case DroppedFiles::Kind::Base:
+        return {Kind::Base, -1, files.files};
+    case DroppedFiles::Kind::Pictures:
+        return {Kind::Pictures, -1, files.files};
+    default:
         return {};
-    if (files.size() == 1 && IsBaseName(files.front()))
-        return {Kind::Base, -1, files};
-    // Told apart by content, as Change picture reads them; whether a picture
-    // is too big or cut short is found when it is read, at the drop.
-    for (const QString& file : files)
-        if (IsBaseName(file) || !QImageReader(file).canRead())
-            return {};
-    return {Kind::Pictures, -1, files};
+    }
 }
 
 RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at) const
 {
     using Action = Target::Action;
-    const OwnerDrawList& list = *mForm.LBQuillon;
+    const OwnerDrawList& list = mList;
     const QModelIndex under = list.indexAt(at);
     if (contents.kind == Contents::Kind::Base)
         return WindowTarget(contents);
@@ -170,7 +151,7 @@ RecordDrops::Target RecordDrops::PreviewTarget(const Contents& contents) const
 {
     if (contents.kind == Contents::Kind::Base)
         return WindowTarget(contents);
-    const int selected = mForm.LBQuillon->ItemIndex();
+    const int selected = mList.ItemIndex();
     if (contents.kind != Contents::Kind::Pictures || contents.files.size() != 1 || selected < 0)
         return {};
     return {Target::Action::SetPicture, selected};
@@ -185,13 +166,12 @@ RecordDrops::Target RecordDrops::WindowTarget(const Contents& contents)
 
 void RecordDrops::StartRowDrag(int row)
 {
-    OwnerDrawList* list = mForm.LBQuillon;
-    if (row < 0 || row >= list->Count())
+    if (row < 0 || row >= mList.Count())
         return;
-    const TQLRecord& record = mForm.Records().Record(row);
+    const TQLRecord& record = mBase.Records().Record(row);
     // Qt deletes the drag once it is over.
-    auto* drag = new QDrag(list);
-    drag->setMimeData(RowDragData(*list, row, record).release());
+    auto* drag = new QDrag(&mList);
+    drag->setMimeData(RowDragData(mList, row, record).release());
     drag->setPixmap(QPixmap::fromImage(record.Image()));
     drag->setHotSpot(QPoint(kPictureWidth / 2, kPictureHeight / 2));
     drag->exec(Qt::MoveAction);
@@ -201,7 +181,7 @@ void RecordDrops::ListDragOver(QDragMoveEvent& event)
 {
     using Kind = Contents::Kind;
     using Mark = OwnerDrawList::DropMark;
-    OwnerDrawList& list = *mForm.LBQuillon;
+    OwnerDrawList& list = mList;
     const Contents contents = Carried(event);
     // A drag the rows take somewhere is taken in as it enters, so that the
     // moves that follow reach the rows; each move then says where it goes.
@@ -258,17 +238,9 @@ void RecordDrops::Drop(QDropEvent& event, const Target& target, const Contents& 
     if (!Answer(event, action))
         return;
     if (target.action == Action::Open) {
-        // Opened once the drop is over, so that a message the open shows
-        // does not keep the dragging program waiting.
-        QPointer<TForm1> form(&mForm);
         const QString path = contents.files.front();
         QMetaObject::invokeMethod(
-            &mForm,
-            [form, path] {
-                if (form)
-                    form->OpenFile(path);
-            },
-            Qt::QueuedConnection);
+            this, [this, path] { emit BaseDropped(path); }, Qt::QueuedConnection);
         return;
     }
     if (!Change(target, contents))
@@ -279,26 +251,30 @@ bool RecordDrops::Change(const Target& target, const Contents& contents)
 {
     using Action = Target::Action;
     if (target.action == Action::Move) {
-        mBeforeChange();
-        mForm.Edits().MoveRecord(contents.row, target.row, QStringLiteral("Move record"));
+        emit AboutToChange();
+        const int gap = target.row > contents.row ? target.row + 1 : target.row;
+        mBase.MoveRecordsTo({contents.row}, gap, QStringLiteral("Move record"));
         return true;
     }
     // Every picture is read before anything changes: one refused leaves the
     // base as it was.
     std::vector<TQLRecord> records;
     for (const QString& file : contents.files) {
-        std::optional<TQLRecord> record = RecordFromPictureFile(file, mForm.Choices());
+        std::optional<TQLRecord> record = RecordFromPictureFile(file, mChoices);
         if (!record)
             return false;
         records.push_back(std::move(*record));
     }
-    mBeforeChange();
-    if (target.action == Action::SetPicture)
-        mForm.Edits().SetPicture(target.row, records.front(), QStringLiteral("Drop picture"));
-    else
-        mForm.Edits().InsertRecords(target.row, std::move(records),
-                                    contents.files.size() == 1 ? QStringLiteral("Drop picture")
-                                                               : QStringLiteral("Drop pictures"));
+    emit AboutToChange();
+    if (target.action == Action::SetPicture) {
+        mBase.SetPicture(target.row, records.front().PicData, QStringLiteral("Drop picture"));
+        return true;
+    }
+    const int selected = mList.ItemIndex();
+    mBase.InsertRecords(target.row, std::move(records),
+                        contents.files.size() == 1 ? QStringLiteral("Drop picture")
+                                                   : QStringLiteral("Drop pictures"),
+                        RecordSelection::Single(selected));
     return true;
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "recordtransfer.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
+class BaseDocument;
 class OwnerDrawList;
+class PreviewBox;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
-class TForm1;
 class TQLRecord;
+struct ConvertChoices;
 
 // Drag and drop in the editor's window, all in one place: what a drag
 // carries, where over the window it may be dropped, and what the drop does.
@@ -24,8 +27,8 @@ class TQLRecord;
 //   Dropped on the preview, one picture file goes to the selected record.
 // - A row dragged within the list moves its record in front of the row whose
 //   upper half is under the drop, or behind the row whose lower half is.
-// - One base (.bin) dropped anywhere on the window is opened as Open... opens
-//   it.
+// - One base, told by its content, dropped anywhere on the window is handed
+//   on through BaseDropped, to be opened as Open... opens it.
 // Each drop that changes the base is one step of the history, named "Drop
 // picture", "Drop pictures" or "Move record". Anything else is refused while
 // it is dragged, so the cursor shows it, and a picture file refused at the
@@ -34,10 +37,17 @@ class TQLRecord;
 class RecordDrops final : public QObject {
     Q_OBJECT
 public:
-    // Binds the drags and drops of form's record list, preview and window.
-    // beforeChange runs before a drop changes the base (it stores an ID
-    // being typed, as Save does).
-    RecordDrops(TForm1& form, std::function<void()> beforeChange);
+    // Binds the drags and drops of the record list, the preview and the rest
+    // of window; drops change base, pictures taken in with choices.
+    RecordDrops(BaseDocument& base, OwnerDrawList& list, PreviewBox& preview, QWidget& window,
+                const ConvertChoices& choices);
+
+signals:
+    // A base was dropped; emitted once the drop is over, so that a message
+    // its opening shows does not keep the dragging program waiting.
+    void BaseDropped(const QString& path);
+    // A drop is about to change the base (an ID being typed is stored first).
+    void AboutToChange();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,8 +82,10 @@ private:
     void Drop(QDropEvent& event, const Target& target, const Contents& contents);
     [[nodiscard]] bool Change(const Target& target, const Contents& contents);
 
-    TForm1& mForm;
-    std::function<void()> mBeforeChange;
+    BaseDocument& mBase;
+    OwnerDrawList& mList;
+    QWidget& mWindow;
+    const ConvertChoices& mChoices;
     const QMimeData* mCarriedBy = nullptr; // compared, never used
     Contents mCarried;
 };

@@ -6,8 +6,6 @@
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 #include "picturefile.h"
-#include "previewbox.h"
-#include "recordlistmodel.h"
 #include "rowdelegate.h"
 
 namespace {
@@ -30,32 +28,32 @@ bool HasShiftCtrlOrAlt(Qt::KeyboardModifiers shift)
 
 void TForm1::LBQuillonClick()
 {
-    const int row = LBQuillon->ItemIndex();
-    if (row >= 0 && row < mRecords->Count())
-        PaintBox1->StretchDraw(mRecords->Record(row).Image());
+    // The preview follows the list's selection on its own (recordpreview.h):
+    // a selection by the user needs nothing more.
 }
 
 void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
 {
     canvas.FillRect(rect);
-    if (index < 0 || index >= mRecords->Count())
+    const RecordListModel& records = mBase->Records();
+    if (index < 0 || index >= records.Count())
         return;
-    const TQLRecord& record = mRecords->Record(index);
+    const TQLRecord& record = records.Record(index);
     canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
     canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop,
                    QString::asprintf("%3.3d", int(record.ID)));
-    const int firstNotSaved = mRecords->Layout().firstLeftOut;
+    const int firstNotSaved = records.Layout().firstLeftOut;
     if (firstNotSaved >= 0 && index >= firstNotSaved)
         canvas.MarkNotSaved(rect, index == firstNotSaved);
 }
 
 void TForm1::LBQuillonDblClick()
 {
-    const int row = LBQuillon->ItemIndex();
-    if (row < 0 || row >= mRecords->Count())
+    const int row = SelectedRecordRow();
+    if (row < 0)
         return;
-    ShowFlyingEdit(LBQuillon, EdFlying, QString::number(mRecords->Record(row).ID), true, kIDLeft,
-                   kIDTop);
+    ShowFlyingEdit(LBQuillon, EdFlying, QString::number(mBase->Records().Record(row).ID), true,
+                   kIDLeft, kIDTop);
 }
 
 void TForm1::LBQuillonKeyDown(int key, Qt::KeyboardModifiers shift)
@@ -82,33 +80,35 @@ void TForm1::LBQuillonKeyPress(QChar& key)
 void TForm1::BtnAddRecordClick()
 {
     // In front of the selected record, or at the end when none is selected.
-    int position = LBQuillon->ItemIndex();
-    if (position < 0 || position > mRecords->Count())
-        position = mRecords->Count();
-    mEdits->AddRecord(position);
+    const int count = mBase->Records().Count();
+    int position = SelectedRecordRow();
+    if (position < 0 || position > count)
+        position = count;
+    TQLRecord blank;
+    MakeBlankRecord(blank);
+    mBase->InsertRecords(position, {blank}, QStringLiteral("Add record"),
+                         RecordSelection::Single(SelectedRecordRow()));
 }
 
 void TForm1::BtnDeleteRecordClick()
 {
-    const int row = LBQuillon->ItemIndex();
-    if (row >= 0 && row < mRecords->Count())
-        mEdits->DeleteRecord(row);
+    const int row = SelectedRecordRow();
+    if (row >= 0)
+        mBase->DeleteRecords({row}, QStringLiteral("Delete record"));
 }
 
 void TForm1::BtnChangePictureClick()
 {
-    const int row = LBQuillon->ItemIndex();
-    if (row < 0 || row >= mRecords->Count())
-        return;
-    if (!OpenPictureDialog1->Execute())
+    const int row = SelectedRecordRow();
+    if (row < 0 || !OpenPictureDialog1->Execute())
         return;
     // A file that is no readable picture ends the command silently.
     std::optional<TBitmap> picture = ReadPictureFile(OpenPictureDialog1->FileName());
     if (!picture)
         return;
-    TQLRecord changed = mRecords->Record(row);
+    TQLRecord changed = mBase->Records().Record(row);
     ImportPicture(*picture, changed, mChoices);
-    mEdits->SetPicture(row, changed, QStringLiteral("Change picture"));
+    mBase->SetPicture(row, changed.PicData, QStringLiteral("Change picture"));
 }
 
 void TForm1::EdFlyingKeyPress(QChar& key)
@@ -118,10 +118,9 @@ void TForm1::EdFlyingKeyPress(QChar& key)
 
 void TForm1::EdFlyingExit()
 {
-    const int row = LBQuillon->ItemIndex();
+    const int row = SelectedRecordRow();
     const std::optional<std::uint16_t> id = EdFlying->TypedID();
-    if (id && row >= 0 && row < mRecords->Count())
-        mEdits->SetID(row, *id);
-    LBQuillon->viewport()->repaint();
+    if (id && row >= 0)
+        mBase->SetIDs({row}, {*id}, QStringLiteral("Change ID"));
     EdFlying->hide();
 }

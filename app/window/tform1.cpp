@@ -1,16 +1,18 @@
 #include "tform1.h"
 
+#include "commandstates.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 
-BlockList BlockIDs{};
-
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), mBase(std::make_unique<BaseDocument>())
 {
     CreateComponents();
     BindEvents();
+    BindDocument();
     Loaded();
 }
 
@@ -20,9 +22,10 @@ TForm1::~TForm1()
     // they go must not run its exit step on a window half gone.
     EdFlying->OnExit = nullptr;
     EdBlockID->OnExit = nullptr;
-    // The history goes with the window's children and tells of its clearing
-    // then, when the menu it would update may be gone already.
-    disconnect(&mEdits->History(), nullptr, this, nullptr);
+    // Nor may the commands follow the focus of controls going away.
+    delete mCommandStates;
+    // The views follow the document to their end: they go before it.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TForm1::Loaded()
@@ -35,9 +38,10 @@ void TForm1::Loaded()
 void TForm1::UpdateTitle()
 {
     const QString title = QStringLiteral("GlintbookII");
-    setWindowTitle(FileName.isEmpty()
+    const QString& fileName = mBase->FileName();
+    setWindowTitle(fileName.isEmpty()
                        ? title
-                       : title + QStringLiteral(" - ") + QFileInfo(FileName).fileName());
+                       : title + QStringLiteral(" - ") + QFileInfo(fileName).fileName());
 }
 
 void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString& text,
@@ -57,6 +61,43 @@ void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString
     edit->deselect();
     if (selectAll)
         edit->selectAll();
+}
+
+int TForm1::SelectedRecordRow() const
+{
+    return LBQuillon->ItemIndex();
+}
+
+FlyingEdit* TForm1::EnteredEditor() const
+{
+    for (FlyingEdit* edit : {EdFlying, EdBlockID})
+        if (edit->Entered())
+            return edit;
+    return nullptr;
+}
+
+bool TForm1::FocusInBlockList() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && GroupBox2->isAncestorOf(focus);
+}
+
+void TForm1::StartedBase()
+{
+    CloseEditorsWithoutStoring();
+    LBBlockList->SetItemIndex(0);
+    LBBlockListClick();
+}
+
+void TForm1::ShowRecordSelection(const RecordSelection& selection)
+{
+    LBQuillon->SetItemIndex(selection.current);
+}
+
+void TForm1::ShowBlockRow(int row)
+{
+    LBBlockList->SetItemIndex(row);
+    LBBlockListClick();
 }
 
 void TForm1::CommitEditors()

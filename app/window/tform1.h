@@ -1,18 +1,19 @@
 #pragma once
 
-#include "baseedits.h"
-#include "blocklist.h"
+#include "basedocument.h"
 #include "loadreport.h"
 #include "pictureconvert.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
+class CapacityPanel;
+class CommandStates;
 class FileDialog;
 class FlyingEdit;
 class OwnerDrawList;
-class PreviewBox;
-class CapacityPanel;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -21,18 +22,16 @@ class QMenuBar;
 class QPushButton;
 class QStatusBar;
 class RecordDrops;
-class RecordListModel;
+class RecordPreview;
 class RowCanvas;
 
-// The block list of the base in memory, shown by LBBlockList.
-extern BlockList BlockIDs;
-
-// The editor's one window. The base in memory lives here: the rows of
-// LBQuillon with their records, BlockIDs, and FileName, the file the window
-// is bound to. The handlers carry the names of the controls and events that
-// raise them; the work behind them lives in the model and in the helpers of
-// this folder.
-class TForm1 : public QMainWindow, private StepView {
+// The editor's one window. The base in memory lives in its document, which the
+// window owns for its whole life and every view follows (basedocument.h). The
+// handlers carry the names of the controls and events that raise them; they
+// turn events into the document's edit operations and nothing else, and the
+// work behind them lives in the document, the model and the helpers of the
+// folders below.
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -54,7 +53,7 @@ public:
     QAction* About1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     OwnerDrawList* LBQuillon = nullptr;
-    PreviewBox* PaintBox1 = nullptr;
+    RecordPreview* PaintBox1 = nullptr;
     QFrame* Bevel1 = nullptr;
     QPushButton* BtnAddRecord = nullptr;
     QPushButton* BtnChangePicture = nullptr;
@@ -72,10 +71,14 @@ public:
     QAction* Importoldbase1 = nullptr;
     FlyingEdit* EdFlying = nullptr;
 
-    // The Edit menu, between File and Help.
+    // The Edit menu, between File and Help. Undo1 and Redo1 come from the
+    // history; while an ID editor is open, UndoTyping1 and RedoTyping1 take
+    // their place and act on its text.
     QMenu* Edit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    QAction* UndoTyping1 = nullptr;
+    QAction* RedoTyping1 = nullptr;
     QAction* N4 = nullptr;
     QAction* EditPicture1 = nullptr;
     QAction* N5 = nullptr;
@@ -103,17 +106,23 @@ public:
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
 
-    // Every change to the base, as steps of the undo history.
-    BaseEdits& Edits() const { return *mEdits; }
+    // The base in memory.
+    BaseDocument& Base() const { return *mBase; }
+    const RecordListModel& Records() const { return mBase->Records(); }
+    const QString& BoundFileName() const { return mBase->FileName(); }
 
     // How every picture taken in becomes a record's picture: Change picture,
     // drops and pastes. Its dialog changes them; they hold while the window
     // lives, and are written nowhere.
     ConvertChoices& Choices() { return mChoices; }
 
-    // The rows of LBQuillon and their records.
-    RecordListModel& Records() const { return *mRecords; }
-    const QString& BoundFileName() const { return FileName; }
+    // The selected record row, -1 for none.
+    int SelectedRecordRow() const;
+    // The in-place editor that is open, or nullptr.
+    FlyingEdit* EnteredEditor() const;
+    // True when the keyboard focus is in the block list's group, where the
+    // record commands do nothing.
+    bool FocusInBlockList() const;
 
     // Main window and file commands.
     void New1Click();
@@ -125,8 +134,6 @@ public:
     void About1Click();
 
     // Edit menu.
-    void Undo1Click();
-    void Redo1Click();
     void EditPicture1Click();
     void MoveRecordUp1Click();
     void MoveRecordDown1Click();
@@ -164,18 +171,17 @@ public:
 
 private:
     // The form description: every control with its place, captions, hints
-    // and shortcuts; then the handlers bound to their events.
+    // and shortcuts; then the handlers bound to their events, and the views
+    // bound to the document.
     void CreateComponents();
     void CreateMenu();
     void CreateEditMenu();
+    void CreatePictureItems();
     void CreateRecordGroup();
     void CreateBlockGroup();
     void CreateDialogs();
-    void CreatePictureItems();
     void BindEvents();
-    // Undo and Redo name the step they would take, and are enabled only when
-    // there is one.
-    void BindHistoryCaptions();
+    void BindDocument();
     // The load step, once the form is built.
     void Loaded();
 
@@ -187,23 +193,21 @@ private:
                         int left, int top);
 
     void UpdateTitle();
-    // How a step of the history shows: the row it touched selected and shown.
-    void ShowRecordRow(int row) override;
-    int SelectedRecordRow() const override;
-    void ShowBlockRow(int row) override;
-    // The in-place editor that is open, or nullptr.
-    FlyingEdit* EnteredEditor() const;
-    // The capacity panel and the rows past the limit, after any change.
-    void ShowBaseFigures();
-    // An in-place editor open when a file command runs: Save commits it,
-    // New, Open... and Import old base... close it without storing.
+    // A base just started, opened or imported: no ID editor open, block-list
+    // row 0 selected.
+    void StartedBase();
+    // How a step of the history shows: the records it touched selected.
+    void ShowRecordSelection(const RecordSelection& selection);
+    void ShowBlockRow(int row);
+    // An in-place editor open when a command runs: Save and the record
+    // commands commit it, New, Open... and Import old base... close it
+    // without storing.
     void CommitEditors();
     void CloseEditorsWithoutStoring();
 
-    RecordListModel* mRecords = nullptr;
-    BaseEdits* mEdits = nullptr;
-    QString FileName;
+    std::unique_ptr<BaseDocument> mBase;
     int mSoughtID = 0; // what Go to ID... offers
     ConvertChoices mChoices;
     RecordDrops* mDrops = nullptr;
+    CommandStates* mCommandStates = nullptr;
 };

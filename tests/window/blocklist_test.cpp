@@ -1,4 +1,4 @@
-// The block list: ten rows drawn from BlockIDs, Delete to clear an entry and
+// The block list: ten rows drawn from the entries, Delete to clear an entry and
 // the in-place editor EdBlockID.
 #include "windowtest.h"
 
@@ -37,7 +37,7 @@ void BlockListTest::OpenWithBlockList(const BlockList& blockIDs)
     const QString path = Path(QStringLiteral("blocks.bin"));
     QVERIFY(WriteBase(path, {1}, blockIDs));
     QVERIFY(OpenThroughDialog(*mForm, path));
-    QCOMPARE(BlockIDs, blockIDs);
+    QCOMPARE(mForm->Base().BlockIDs(), blockIDs);
 }
 
 QImage BlockListTest::Row(int row) const
@@ -94,7 +94,7 @@ void BlockListTest::deleteClearsTheEntry()
     OpenWithBlockList({5, 6, 7, 123, 9});
     ClickRow(mForm->LBBlockList, 3);
     QTest::keyClick(mForm->LBBlockList, Qt::Key_Delete, modifiers);
-    QCOMPARE(BlockIDs, (BlockList{5, 6, 7, std::uint16_t(entry), 9}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{5, 6, 7, std::uint16_t(entry), 9}));
     QVERIFY(Holds(Row(3), Cell(QString::asprintf("%03d", entry), true), QPoint(25, 0)));
 }
 
@@ -112,7 +112,7 @@ void BlockListTest::doubleClickOpensTheEditorOverTheEntry()
     QCOMPARE(edit->size(), QSize(58, 19));
 
     Type(QStringLiteral("45\r"));
-    QCOMPARE(BlockIDs, (BlockList{1, 2, 45}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{1, 2, 45}));
     QVERIFY(edit->isHidden());
     QCOMPARE(QApplication::focusWidget(), mForm->LBBlockList);
     QVERIFY(Holds(Row(2), Cell(QStringLiteral("045"), true), QPoint(25, 0)));
@@ -131,7 +131,7 @@ void BlockListTest::digitOpensTheEditorAndEscStoresNothing()
     Type(QStringLiteral("x8"));
     QCOMPARE(edit->text(), QStringLiteral("98"));
     QTest::keyClick(edit, Qt::Key_Escape);
-    QCOMPARE(BlockIDs, (BlockList{1, 2, 3}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{1, 2, 3}));
     QVERIFY(edit->isHidden());
     QCOMPARE(QApplication::focusWidget(), mForm->LBBlockList);
 }
@@ -143,7 +143,7 @@ void BlockListTest::otherCharactersAreIgnored()
     Type(QStringLiteral("a -"));
     QCOMPARE(mForm->LBBlockList->ItemIndex(), 1);
     QVERIFY(mForm->EdBlockID->isHidden());
-    QCOMPARE(BlockIDs, (BlockList{1, 2, 3}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{1, 2, 3}));
 }
 
 void BlockListTest::arrowKeysCopyTheEntryIntoTheHiddenEditor()
@@ -165,7 +165,7 @@ void BlockListTest::clickingAnotherRowStoresIntoTheEditedRow()
     ClickRow(mForm->LBBlockList, 0);
     Type(QStringLiteral("66"));
     ClickRow(mForm->LBBlockList, 3);
-    QCOMPARE(BlockIDs, (BlockList{66, 2, 3, 4}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{66, 2, 3, 4}));
     QCOMPARE(mForm->LBBlockList->ItemIndex(), 3);
     QCOMPARE(mForm->EdBlockID->text(), QStringLiteral("4"));
     QVERIFY(mForm->EdBlockID->isHidden());
@@ -179,14 +179,14 @@ void BlockListTest::duplicatesAreAcceptedUntilSaveTidiesThem()
     Type(QStringLiteral("3\r"));
     ClickRow(mForm->LBBlockList, 6);
     Type(QStringLiteral("5\r"));
-    QCOMPARE(BlockIDs, (BlockList{0, 5, 0, 3, 0, 0, 5}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{0, 5, 0, 3, 0, 0, 5}));
 
     const QString path = Path(QStringLiteral("tidy.bin"));
     ModalAnswers answers(mForm.get());
     answers.TypeFileName(path);
     QTest::keyClick(mForm->LBBlockList, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(answers.Finished());
-    QCOMPARE(BlockIDs, (BlockList{3, 5}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{3, 5}));
     QCOMPARE(ReadBase(path).blockIDs, (BlockList{3, 5}));
     // The list shows the tidied entries.
     QVERIFY(Holds(Row(0), Cell(QStringLiteral("003"), false), QPoint(25, 0)));
@@ -203,7 +203,7 @@ void BlockListTest::longIDFromAFileOpensWholeAndStaysUnchanged()
     QCOMPARE(mForm->EdBlockID->text(), QStringLiteral("1234"));
     QCOMPARE(mForm->EdBlockID->selectedText(), QStringLiteral("1234"));
     Type(QStringLiteral("\r"));
-    QCOMPARE(BlockIDs, (BlockList{1234, 2}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{1234, 2}));
     QVERIFY(mForm->EdBlockID->isHidden());
 }
 

@@ -24,7 +24,7 @@ struct SaveOutcome {
     qint64 used = 0;
 };
 
-SaveOutcome SaveOf(const RecordList& records)
+SaveOutcome SaveOf(const RecordSource& records)
 {
     SaveOutcome outcome;
     QByteArray bytes;
@@ -59,7 +59,7 @@ bool Build(RecordVector& records, int end, const std::vector<int>& blockLengths)
     return true;
 }
 
-std::vector<TQLRecord> Copies(const RecordList& records)
+std::vector<TQLRecord> Copies(const RecordSource& records)
 {
     std::vector<TQLRecord> copies;
     for (int row = 0; row < records.Count(); ++row)
@@ -142,7 +142,7 @@ void CapacityTest::thePanelShowsWhatASaveWouldWrite()
     RecordVector records;
     QVERIFY(Build(records, fillTo, last));
     if (records.Count() > 0)
-        mForm->Edits().InsertRecords(0, Copies(records), QStringLiteral("Fill"));
+        mForm->Base().InsertRecords(0, Copies(records), QStringLiteral("Fill"), {});
 
     const SaveOutcome saved = SaveOf(mForm->Records());
     const SaveLayout& shown = mForm->CapacityPanel1->Shown().layout;
@@ -209,7 +209,7 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
     QVERIFY(Build(records, 65538, {}));
     std::vector<TQLRecord> rows = Copies(records);
     rows.push_back(rows.front()); // left out: the same record as the first row
-    mForm->Edits().InsertRecords(0, rows, QStringLiteral("Fill"));
+    mForm->Base().InsertRecords(0, rows, QStringLiteral("Fill"), {});
     const int last = int(rows.size()) - 1;
     QCOMPARE(mForm->Records().Layout().firstLeftOut, last);
 

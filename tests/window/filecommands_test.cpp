@@ -5,8 +5,8 @@
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
-#include "previewbox.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "tform1.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ void FileCommandsTest::startState()
     QCOMPARE(form.LBQuillon->ItemIndex(), -1);
     QCOMPARE(form.LBBlockList->Count(), 10);
     QCOMPARE(form.LBBlockList->ItemIndex(), 0);
-    QCOMPARE(BlockIDs, BlockList{});
+    QCOMPARE(mForm->Base().BlockIDs(), BlockList{});
     QCOMPARE(form.EdBlockID->text(), QStringLiteral("0"));
     QVERIFY(form.EdBlockID->isHidden());
     QVERIFY(form.EdFlying->isHidden());
@@ -245,7 +245,7 @@ void FileCommandsTest::newDiscardsABoundBase()
 
     mForm->New1->trigger();
     QCOMPARE(mForm->Records().Count(), 0);
-    QCOMPARE(BlockIDs, BlockList{});
+    QCOMPARE(mForm->Base().BlockIDs(), BlockList{});
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII"));
     QVERIFY(mForm->BoundFileName().isEmpty());
     QCOMPARE(mForm->LBBlockList->ItemIndex(), 0);
@@ -275,7 +275,7 @@ void FileCommandsTest::openCancelledChangesNothing()
     QVERIFY(answers.Finished());
     QVERIFY(seen.seen);
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8}));
-    QCOMPARE(BlockIDs[0], std::uint16_t(3));
+    QCOMPARE(mForm->Base().BlockIDs()[0], std::uint16_t(3));
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - kept.bin"));
     QCOMPARE(mForm->BoundFileName(), path);
 }
@@ -298,8 +298,10 @@ void FileCommandsTest::openRefusedFile()
     QFETCH(QString, message);
 
     const QString before = Path(QStringLiteral("before.bin"));
-    QVERIFY(WriteBase(before, {1, 2}, {9}));
+    QVERIFY(WriteBase(before, {1, 2, 3}, {9}));
     QVERIFY(OpenThroughDialog(*mForm, before));
+    ClickRow(mForm->LBQuillon, 2);
+    QTest::keyClick(mForm->LBQuillon, Qt::Key_Delete);
 
     const QString refused = Path(QStringLiteral("refused.bin"));
     if (!bytes.isNull()) {
@@ -321,17 +323,15 @@ void FileCommandsTest::openRefusedFile()
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(box.hasOwner);
     }
-    // The base that was open is gone, and the window is bound to no file.
-    QCOMPARE(mForm->Records().Count(), 0);
-    QCOMPARE(BlockIDs, BlockList{});
-    QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII"));
-    QVERIFY(mForm->BoundFileName().isEmpty());
-
-    DialogSeen seen;
-    answers.CancelDialog(&seen);
-    mForm->Save1->trigger();
-    QVERIFY(answers.Finished());
-    QCOMPARE(seen.defaultSuffix, QStringLiteral("bin"));
+    // The base that was open stays as it was, bound to its file, with its
+    // history: one wrong file costs the user nothing.
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{1, 2}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{9}));
+    QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - before.bin"));
+    QCOMPARE(mForm->BoundFileName(), before);
+    QCOMPARE(mForm->Base().History().count(), 1); // the delete before the open
+    mForm->Undo1->trigger();
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{1, 2, 3}));
 }
 
 void FileCommandsTest::openGoodBaseThenSaveWritesThereWithoutDialog()
@@ -354,7 +354,7 @@ void FileCommandsTest::openGoodBaseThenSaveWritesThereWithoutDialog()
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - set1.bin"));
     QCOMPARE(mForm->BoundFileName(), path);
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{10, 20, 30}));
-    QCOMPARE(BlockIDs, (BlockList{4, 2}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{4, 2}));
     QCOMPARE(mForm->LBQuillon->ItemIndex(), -1);
     QVERIFY(mForm->PaintBox1->Shown().isNull());
 
@@ -412,7 +412,7 @@ void FileCommandsTest::importOldBase()
     mForm->Importoldbase1->trigger();
     QVERIFY(answers.Finished());
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{12, 5, 999}));
-    QCOMPARE(BlockIDs, stored);
+    QCOMPARE(mForm->Base().BlockIDs(), stored);
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII"));
     QVERIFY(mForm->BoundFileName().isEmpty());
 
@@ -428,7 +428,7 @@ void FileCommandsTest::importOldBase()
     QCOMPARE(back.pictures[1], PatternRecord(0, 3)->PicData);
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - new.bin"));
     // The window shows the tidied block list.
-    QCOMPARE(BlockIDs, (BlockList{4, 9}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{4, 9}));
 
     // An old base of any other size is refused with the importer's message.
     QFile broken(Path(QStringLiteral("broken.bin")));
@@ -441,8 +441,9 @@ void FileCommandsTest::importOldBase()
     QVERIFY(answers.Finished());
     QCOMPARE(box.text, QStringLiteral("This file is not old Quillon base (w/o compression)."));
     QCOMPARE(box.title, QStringLiteral("GLB II"));
-    QCOMPARE(mForm->Records().Count(), 0);
-    QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII"));
+    // The base that was open stays, bound to the file it was saved to.
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{12, 5, 999}));
+    QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - new.bin"));
 }
 
 void FileCommandsTest::saveAsTypedName_data()
@@ -525,7 +526,7 @@ void FileCommandsTest::failedSave()
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - ") + QFileInfo(bound).fileName());
     QCOMPARE(mForm->BoundFileName(), bound);
     // The block list was tidied before the write, and stays so.
-    QCOMPARE(BlockIDs, (BlockList{1, 3}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{1, 3}));
     QVERIFY(!QFileInfo::exists(target));
 }
 
@@ -533,17 +534,14 @@ void FileCommandsTest::recordsLeftOutAtTheSizeLimitAreReported()
 {
     // Pictures without repeated bytes take 611 bytes each in the file: 107
     // fit below 65,536 bytes.
-    {
-        UpdateBracket bracket(mForm->Records());
-        for (int i = 0; i < 110; ++i) {
-            auto record = std::make_unique<TQLRecord>();
-            record->ID = std::uint16_t(i);
-            for (std::size_t b = 0; b < record->PicData.size(); ++b)
-                record->PicData[b] = std::uint8_t((b * 7 + i * 31 + (b * b) / 3) % 256);
-            UnpackPicture(record->PicData, *record);
-            mForm->Records().Append(std::move(record));
-        }
+    std::vector<TQLRecord> records(110);
+    for (int i = 0; i < 110; ++i) {
+        TQLRecord& record = records[std::size_t(i)];
+        record.ID = std::uint16_t(i);
+        for (std::size_t b = 0; b < record.PicData.size(); ++b)
+            record.PicData[b] = std::uint8_t((b * 7 + i * 31 + (b * b) / 3) % 256);
     }
+    mForm->Base().InsertRecords(0, std::move(records), QStringLiteral("Fill"), {});
     const QString path = Path(QStringLiteral("full.bin"));
     ModalAnswers answers(mForm.get());
     BoxSeen box;
@@ -704,9 +702,9 @@ void FileCommandsTest::openEditorIsClosedByAcceptedOpenButNotByCancelledOne()
     QVERIFY(mForm->EdBlockID->isHidden());
     // Row 0 of the new base keeps the file's entry; a later focus move
     // stores nothing.
-    QCOMPARE(BlockIDs, (BlockList{11, 12}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{11, 12}));
     mForm->BtnAddRecord->setFocus();
-    QCOMPARE(BlockIDs, (BlockList{11, 12}));
+    QCOMPARE(mForm->Base().BlockIDs(), (BlockList{11, 12}));
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 6}));
 }
 

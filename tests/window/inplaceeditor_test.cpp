@@ -36,10 +36,13 @@ Editing EditingOf(TForm1& form, const QString& which)
     return {form.LBBlockList, form.EdBlockID,
             [&form](const std::vector<int>& ids) {
                 for (std::size_t i = 0; i < ids.size(); ++i)
-                    BlockIDs[i] = std::uint16_t(ids[i]);
-                form.LBBlockList->viewport()->update();
+                    form.Base().SetBlockEntry(int(i), std::uint16_t(ids[i]));
+                form.Base().History().clear();
             },
-            [](int count) { return std::vector<int>(BlockIDs.begin(), BlockIDs.begin() + count); }};
+            [&form](int count) {
+                const BlockList& entries = form.Base().BlockIDs();
+                return std::vector<int>(entries.begin(), entries.begin() + count);
+            }};
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "picturecanvas.h"
 #include "pictureeditor.h"
-#include "previewbox.h"
+#include "recordpreview.h"
 
 #include <QApplication>
 #include <QPainter>

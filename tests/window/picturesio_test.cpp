@@ -11,9 +11,9 @@
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 #include "pictureconvert.h"
-#include "previewbox.h"
 #include "recorddrops.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "recordtransfer.h"
 #include "tform1.h"
 
@@ -232,7 +232,7 @@ private:
     void OpenBase(const std::vector<int>& ids, int selected);
     // Presses key with modifiers where the focus is.
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
-    int Steps() const { return mForm->Edits().History().count(); }
+    int Steps() const { return mForm->Base().History().count(); }
     QString SavePicture(const QString& name, const QImage& image);
 };
 
@@ -573,7 +573,7 @@ void PicturesIoTest::droppedPictureFiles()
     for (int i = 0; i < files; ++i)
         QCOMPARE(mForm->Records().Record(changed + i).PicData, expected[size_t(i)]);
     QCOMPARE(list->ItemIndex(), changed);
-    QCOMPARE(mForm->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(OnScreen(mForm->PaintBox1),
              ThreeTimesEnlarged(mForm->Records().Record(changed).Image()));
     QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo ") + step);
     QCOMPARE(list->ShownDropMark(), OwnerDrawList::DropMark::None);
@@ -667,11 +667,11 @@ void PicturesIoTest::aDroppedBaseIsOpenedAnythingElseRefused()
         QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{4, 5, 6}));
         QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - other.bin"));
         QCOMPARE(mForm->BoundFileName(), base);
-        QCOMPARE(mForm->Edits().History().count(), 0);
+        QCOMPARE(mForm->Base().History().count(), 0);
     } else {
         QTest::qWait(0); // let anything queued run, as after a real drop
         QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8}));
-        QCOMPARE(mForm->Edits().History().count(), 0);
+        QCOMPARE(mForm->Base().History().count(), 0);
     }
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -715,7 +715,7 @@ void PicturesIoTest::aRowDraggedWithinTheListMovesItsRecord()
     QCOMPARE(seen.dropped, to >= 0);
     QCOMPARE(RowIDs(*mForm), after);
     if (to < 0) {
-        QCOMPARE(mForm->Edits().History().count(), 0);
+        QCOMPARE(mForm->Base().History().count(), 0);
         return;
     }
     QCOMPARE(mForm->Records().Record(to).PicData, moved);
@@ -880,7 +880,7 @@ void PicturesIoTest::exportPicture()
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(LevelsShown(image, scale), mForm->Records().Record(1).PicData);
     QCOMPARE(QDir(mDir->path()).entryList(QDir::Files).size(), 2); // the base and the picture
-    QCOMPARE(mForm->Edits().History().count(), 0);
+    QCOMPARE(mForm->Base().History().count(), 0);
 }
 
 void PicturesIoTest::exportTakesTheExtensionOfTheTypeChosen()

@@ -13,8 +13,8 @@
 #include "flyingedit.h"
 #include "lzodll.h"
 #include "ownerdrawlist.h"
-#include "previewbox.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "tform1.h"
 
 #include <lzoconf.h>

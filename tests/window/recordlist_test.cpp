@@ -6,8 +6,8 @@
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
-#include "previewbox.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "tform1.h"
 
 #include <QFile>
@@ -46,7 +46,7 @@ namespace {
 
 QImage PreviewShown(const TForm1& form)
 {
-    return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return OnScreen(form.PaintBox1);
 }
 
 QImage White()
@@ -243,13 +243,17 @@ void RecordListTest::previewIsThreeTimesEnlargedAndFollowsTheUser()
     QTest::keyClick(mForm->LBQuillon, Qt::Key_Down);
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
     QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
-    // ... a selection set from code is not.
+    // ... a selection set from code is not, but the preview shows the
+    // selected record whoever selected it.
+    int clicks = 0;
+    mForm->LBQuillon->OnClick = [&clicks] { ++clicks; };
     mForm->LBQuillon->SetItemIndex(0);
-    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
+    QCOMPARE(clicks, 0);
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(0).Image()));
     // The preview paints its last picture again whenever the window repaints.
     mForm->hide();
     mForm->show();
-    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(2).Image()));
+    QCOMPARE(PreviewShown(*mForm), ThreeTimesEnlarged(Record(0).Image()));
 }
 
 void RecordListTest::digitOpensTheEditorOverTheRow()

@@ -6,8 +6,8 @@
 #include "basefile.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
-#include "previewbox.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "tform1.h"
 
 #include <QBuffer>
@@ -36,7 +36,7 @@ char* toString(const Saved& saved)
                            QByteArray::number(saved.blockIDs[0]) + "...");
 }
 
-Saved SavedOf(const RecordList& records, const BlockList& blockIDs)
+Saved SavedOf(const RecordSource& records, const BlockList& blockIDs)
 {
     Saved saved{{}, blockIDs};
     QBuffer buffer(&saved.bytes);
@@ -49,12 +49,12 @@ Saved SavedOf(const RecordList& records, const BlockList& blockIDs)
 
 Saved SavedOf(const TForm1& form)
 {
-    return SavedOf(form.Records(), BlockIDs);
+    return SavedOf(form.Records(), form.Base().BlockIDs());
 }
 
 QImage PreviewShown(const TForm1& form)
 {
-    return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return OnScreen(form.PaintBox1);
 }
 
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -106,11 +106,14 @@ void UndoTest::editMenu()
     QCOMPARE(items[3], mForm->EditPicture1);
     QCOMPARE(mForm->EditPicture1->text(), QStringLiteral("&Edit picture..."));
     QCOMPARE(mForm->EditPicture1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-    QCOMPARE(mForm->Undo1->shortcuts(),
-             QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-    QCOMPARE(mForm->Redo1->shortcuts(),
-             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
-                                  QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    // The platform's own keys, Ctrl+Y for redo besides.
+    QCOMPARE(mForm->Undo1->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
+    QVERIFY(mForm->Undo1->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    const QList<QKeySequence> redo = mForm->Redo1->shortcuts();
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        QVERIFY(redo.contains(key));
+    QVERIFY(redo.contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
+    QVERIFY(redo.contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
 
     // Nothing to take back at start; afterwards the captions name the step.
     QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo"));
@@ -208,7 +211,7 @@ void UndoTest::everyChangeIsOneStepUndoneAndRedone()
     } else {
         // The base is bound to its file: Save writes there at once.
         PressKey(mForm->LBBlockList, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(BlockIDs, (BlockList{3, 5}));
+        QCOMPARE(mForm->Base().BlockIDs(), (BlockList{3, 5}));
     }
     const Saved after = SavedOf(*mForm);
     QVERIFY(after != before);
@@ -323,26 +326,29 @@ void UndoTest::insideAnIdEditorTheKeysUndoTheText()
     // The base's history was left alone: the deleted record is still gone.
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7}));
     QVERIFY(edit->isVisible());
-    // The menu's Undo acts on the editor's text too.
-    mForm->Undo1->trigger();
+    // The menu's Undo acts on the editor's text too, and says so.
+    QAction* menuUndo = mForm->Edit1->actions().constFirst();
+    QCOMPARE(menuUndo->text(), QStringLiteral("&Undo typing"));
+    menuUndo->trigger();
     QCOMPARE(edit->text(), QStringLiteral("7"));
     Type(QStringLiteral("\r"));
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7}));
+    QCOMPARE(mForm->Edit1->actions().constFirst(), mForm->Undo1);
     mForm->Undo1->trigger();
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8}));
 }
 
 void UndoTest::theHistoryIsBounded()
 {
-    BaseEdits& edits = mForm->Edits();
-    const int steps = BaseEdits::kHistorySteps + 50;
+    BaseDocument& base = mForm->Base();
+    const int steps = BaseDocument::kHistorySteps + 50;
     for (int i = 1; i <= steps; ++i)
-        edits.SetBlockEntry(0, std::uint16_t(i));
-    QCOMPARE(edits.History().count(), BaseEdits::kHistorySteps);
-    while (edits.History().canUndo())
-        edits.History().undo();
+        base.SetBlockEntry(0, std::uint16_t(i));
+    QCOMPARE(base.History().count(), BaseDocument::kHistorySteps);
+    while (base.History().canUndo())
+        base.History().undo();
     // The oldest steps were let go: undoing all there is ends at step 50.
-    QCOMPARE(BlockIDs[0], std::uint16_t(50));
+    QCOMPARE(mForm->Base().BlockIDs()[0], std::uint16_t(50));
 }
 
 void UndoTest::randomEditsUndosAndRedosMatchAPlainModel_data()
@@ -375,7 +381,8 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
 
     std::mt19937 random(seed);
     const auto below = [&random](int n) { return int(random() % unsigned(n)); };
-    BaseEdits& edits = mForm->Edits();
+    BaseDocument& edits = mForm->Base();
+    const QString savedPath = Path(QStringLiteral("saved.bin"));
     for (int stepNumber = 0; stepNumber < 300; ++stepNumber) {
         const int count = mForm->Records().Count();
         const int kind = below(12);
@@ -391,7 +398,9 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
             bool changed = true;
             if (kind == 0) {
                 const int row = below(count + 1);
-                edits.AddRecord(row);
+                TQLRecord added;
+                MakeBlankRecord(added);
+                edits.InsertRecords(row, {added}, QStringLiteral("Add record"), {});
                 auto blank = std::make_unique<TQLRecord>();
                 MakeBlankRecord(*blank);
                 RecordVector rows;
@@ -402,20 +411,21 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 next->records = std::move(rows);
             } else if (kind == 1 && count > 0) {
                 const int row = below(count);
-                edits.DeleteRecord(row);
+                edits.DeleteRecords({row}, QStringLiteral("Delete record"));
                 next->records.Delete(row);
             } else if (kind == 2 && count > 0) {
                 const int row = below(count);
                 PackedPicture levels;
                 for (auto& byte : levels)
                     byte = std::uint8_t(random());
-                edits.SetLevels(row, levels, QStringLiteral("Edit picture"));
+                changed = next->records.Record(row).PicData != levels;
+                edits.SetPicture(row, levels, QStringLiteral("Edit picture"));
                 next->records.Record(row).PicData = levels;
             } else if (kind == 3 && count > 0) {
                 const int row = below(count);
                 const auto id = std::uint16_t(below(4));
                 changed = next->records.Record(row).ID != id;
-                edits.SetID(row, id);
+                edits.SetIDs({row}, {id}, QStringLiteral("Change ID"));
                 next->records.Record(row).ID = id;
             } else if (kind == 4) {
                 const int row = below(kBlockListSize);
@@ -424,10 +434,11 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 edits.SetBlockEntry(row, id);
                 next->blockIDs[std::size_t(row)] = id;
             } else if (kind == 5) {
-                const BlockList before = BlockIDs;
-                TidyBlockIDs(BlockIDs);
-                changed = before != BlockIDs;
-                edits.BlocksTidied(before);
+                // A save tidies the block list, as a step of the history.
+                const BlockList before = edits.BlockIDs();
+                SaveReport report;
+                QVERIFY(edits.SaveBase(savedPath, &report));
+                changed = before != edits.BlockIDs();
                 TidyBlockIDs(next->blockIDs);
             } else if (kind == 6 && count > 0) {
                 const int row = below(count);
@@ -436,13 +447,14 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 TQLRecord picture = mForm->Records().Record(row);
                 TBitmap bitmap(source);
                 ImportPicture(bitmap, picture);
-                edits.SetPicture(row, picture, QStringLiteral("Change picture"));
+                changed = next->records.Record(row).PicData != picture.PicData;
+                edits.SetPicture(row, picture.PicData, QStringLiteral("Change picture"));
                 next->records.Record(row).PicData = picture.PicData;
             } else if (kind == 9 && count > 1) {
                 const int from = below(count);
                 const int to = below(count);
                 changed = from != to;
-                edits.MoveRecord(from, to, QStringLiteral("Move record"));
+                edits.MoveRecordsTo({from}, to > from ? to + 1 : to, QStringLiteral("Move record"));
                 const TQLRecord moving = next->records.Record(from);
                 next->records.Delete(from);
                 RecordVector rows;
@@ -456,7 +468,7 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                     order[std::size_t(r)] = r;
                 std::shuffle(order.begin(), order.end(), random);
                 changed = !std::is_sorted(order.begin(), order.end());
-                edits.Reorder(order, QStringLiteral("Sort records by ID"));
+                edits.Reorder(order, QStringLiteral("Sort records by ID"), {});
                 RecordVector rows;
                 for (int from : order)
                     rows.Append(std::make_unique<TQLRecord>(next->records.Record(from)));
@@ -467,7 +479,7 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 std::vector<TQLRecord> records(static_cast<std::size_t>(copies));
                 for (int i = 0; i < copies; ++i)
                     records[std::size_t(i)] = *PatternRecord(100 + i, below(4));
-                edits.InsertRecords(row, records, QStringLiteral("Paste"));
+                edits.InsertRecords(row, records, QStringLiteral("Paste"), {});
                 RecordVector rows;
                 for (int r = 0; r < row; ++r)
                     rows.Append(std::make_unique<TQLRecord>(next->records.Record(r)));

@@ -3,7 +3,6 @@
 #include "basebytes.h"
 #include "basefile.h"
 #include "ownerdrawlist.h"
-#include "recordlistmodel.h"
 #include "tform1.h"
 
 #include <QAbstractItemView>
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 std::unique_ptr<TForm1> ShowForm()
@@ -342,14 +342,38 @@ std::vector<int> RowIDs(const TForm1& form)
 
 void AddRecords(TForm1& form, const std::vector<int>& ids)
 {
-    UpdateBracket bracket(form.Records());
+    std::vector<TQLRecord> records;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        form.Records().Append(PatternRecord(ids[i], int(i)));
+        records.push_back(*PatternRecord(ids[i], int(i)));
+    form.Base().InsertRecords(form.Records().Count(), std::move(records), QStringLiteral("Add"),
+                              {});
+    // As a reader fills the list: no step of the history, no row selected.
+    form.Base().History().clear();
+    form.LBQuillon->SetItemIndex(-1);
+}
+
+QImage OnScreen(QWidget* widget)
+{
+    // What the window system has of the window, not a fresh rendering: a view
+    // that missed a change it should have repainted still shows the old one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    QImage shown =
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    // One pixel an image pixel, as the widget's own coordinates count them.
+    if (shown.size() != widget->size())
+        shown = shown.scaled(widget->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return shown;
 }
 
 QImage Shown(OwnerDrawList* list)
 {
-    return list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return OnScreen(list->viewport());
 }
 
 QImage ThreeTimesEnlarged(const QImage& picture)

@@ -163,11 +163,15 @@ ReadBack ReadBase(const QString& path);
 // The IDs of the window's records in row order.
 std::vector<int> RowIDs(const TForm1& form);
 
-// Adds pattern records with these IDs at the end of the window's list, in
-// one update bracket as the file readers do.
+// Adds pattern records with these IDs at the end of the window's list as a
+// reader does: no step of the history, no row selected afterwards.
 void AddRecords(TForm1& form, const std::vector<int>& ids);
 
-// What the list's viewport shows, as an image.
+// What widget shows on the screen, as the window system has it: what the
+// widget painted by itself, never a fresh rendering that would hide a missed
+// repaint. Posted repaints are let through first.
+QImage OnScreen(QWidget* widget);
+// What the list's viewport shows, as OnScreen has it.
 QImage Shown(OwnerDrawList* list);
 // picture three times enlarged by whole pixels, as the preview shows it.
 QImage ThreeTimesEnlarged(const QImage& picture);

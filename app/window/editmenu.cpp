@@ -1,29 +1,40 @@
-// Record order and finding records: moving, duplicating and sorting records,
-// Go to ID, and the capacity panel that shows what a save would write.
+// The Edit menu's record commands: the picture editor, the order of records
+// and Go to ID. Undo and redo come from the history (formdescription.cpp).
 #include "tform1.h"
 
-#include "capacitypanel.h"
 #include "ownerdrawlist.h"
-#include "recordlistmodel.h"
+#include "pictureeditor.h"
 #include "recordqueries.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 
+void TForm1::EditPicture1Click()
+{
+    const int row = SelectedRecordRow();
+    if (row < 0)
+        return;
+    // An ID being typed is kept, as Save keeps it, before the dialog opens.
+    CommitEditors();
+    PictureEditor editor(mBase->Records().Record(row).PicData, this);
+    if (editor.exec() == QDialog::Accepted)
+        mBase->SetPicture(row, editor.Picture(), QStringLiteral("Edit picture"));
+}
+
 void TForm1::MoveRecordUp1Click()
 {
     CommitEditors();
     const int row = SelectedRecordRow();
-    if (row > 0)
-        mEdits->MoveRecord(row, row - 1, QStringLiteral("Move record up"));
+    if (row >= 0)
+        mBase->MoveRecords({row}, -1, QStringLiteral("Move record up"));
 }
 
 void TForm1::MoveRecordDown1Click()
 {
     CommitEditors();
     const int row = SelectedRecordRow();
-    if (row >= 0 && row + 1 < mRecords->Count())
-        mEdits->MoveRecord(row, row + 1, QStringLiteral("Move record down"));
+    if (row >= 0)
+        mBase->MoveRecords({row}, 1, QStringLiteral("Move record down"));
 }
 
 void TForm1::DuplicateRecord1Click()
@@ -31,13 +42,14 @@ void TForm1::DuplicateRecord1Click()
     CommitEditors();
     const int row = SelectedRecordRow();
     if (row >= 0)
-        mEdits->InsertRecords(row + 1, {mRecords->Record(row)}, QStringLiteral("Duplicate record"));
+        mBase->DuplicateRecords({row}, QStringLiteral("Duplicate record"));
 }
 
 void TForm1::SortRecordsByID1Click()
 {
     CommitEditors();
-    mEdits->Reorder(OrderByID(*mRecords), QStringLiteral("Sort records by ID"));
+    mBase->Reorder(OrderByID(mBase->Records()), QStringLiteral("Sort records by ID"),
+                   RecordSelection::Single(SelectedRecordRow()));
 }
 
 void TForm1::GoToID1Click()
@@ -51,7 +63,7 @@ void TForm1::GoToID1Click()
     if (!chosen)
         return;
     mSoughtID = id;
-    const int row = NextRowWithID(*mRecords, std::uint16_t(id), SelectedRecordRow());
+    const int row = NextRowWithID(mBase->Records(), std::uint16_t(id), SelectedRecordRow());
     if (row < 0) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Go to ID"),
                         QStringLiteral("No record has the ID %1.").arg(id), QMessageBox::Ok, this);
@@ -60,12 +72,4 @@ void TForm1::GoToID1Click()
     }
     LBQuillon->SetItemIndex(row);
     LBQuillonClick();
-}
-
-void TForm1::ShowBaseFigures()
-{
-    CapacityPanel1->Show({mRecords->Layout(), mRecords->Count(), mRecords->DuplicatedIDs(),
-                          !mEdits->History().isClean()});
-    // Rows may have passed the limit or come back under it.
-    LBQuillon->viewport()->update();
 }
