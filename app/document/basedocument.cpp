@@ -66,7 +66,9 @@ void BaseDocument::TakeBase(RecordVector& records, const BlockList& blockIDs,
     mHistory.clear();
     // What nothing on disk holds counts as unsaved at every step of the
     // history, until a save sets the clean state.
-    if (!onDisk)
+    if (onDisk)
+        mHistory.setClean();
+    else
         mHistory.resetClean();
 }
 
@@ -120,8 +122,8 @@ void BaseDocument::DuplicateRecords(const std::vector<int>& rows, const QString&
         at.push_back(rows[i] + int(i) + 1);
         copies.push_back(RecordRow::Of(ContentOf(mRecords.Record(rows[i]))));
     }
-    Push(new InsertRecordsStep(*this, std::move(at), std::move(copies),
-                               RecordSelection::Rows(rows), text));
+    Push(new InsertRecordsStep(*this, std::move(at), std::move(copies), RecordSelection::Rows(rows),
+                               text));
 }
 
 void BaseDocument::DeleteRecords(const std::vector<int>& rows, const QString& text)
@@ -137,8 +139,8 @@ void BaseDocument::MoveRecords(const std::vector<int>& rows, int by, const QStri
         return;
     const QString merged =
         rows.size() == 1 ? QStringLiteral("Move record") : QStringLiteral("Move records");
-    Push(new ReorderRecordsStep(*this, std::move(order), RecordSelection::Rows(rows), text,
-                                merged));
+    Push(
+        new ReorderRecordsStep(*this, std::move(order), RecordSelection::Rows(rows), text, merged));
 }
 
 void BaseDocument::MoveRecordsTo(const std::vector<int>& rows, int gap, const QString& text)

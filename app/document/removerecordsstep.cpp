@@ -1,7 +1,6 @@
 #include "removerecordsstep.h"
 
-RemoveRecordsStep::RemoveRecordsStep(BaseDocument& base, std::vector<int> rows,
-                                     const QString& text)
+RemoveRecordsStep::RemoveRecordsStep(BaseDocument& base, std::vector<int> rows, const QString& text)
     : EditStep(base, text), mRows(std::move(rows))
 {
 }
