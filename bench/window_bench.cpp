@@ -148,23 +148,19 @@ const std::vector<PackedPicture>& EditedPictures()
     return pictures;
 }
 
-// A record of the full base takes a new picture (drawn beforehand, as the
-// picture editor draws it before applying), and the capacity panel's figures
-// are right: what the window does for the panel after any picture change.
+// A record of the full base takes a new picture, one step of the history as
+// the picture editor applies it, and the capacity panel's figures are right:
+// what the window does for the panel after any picture change.
 void Capacity_product(benchmark::State& state)
 {
     Window& w = TheWindow();
     if (!FullBaseOpen(state))
         return;
     const int row = kMostUniformRecords / 2;
-    std::vector<TQLRecord> edited(EditedPictures().size(), w.form.Records().Record(row));
-    for (std::size_t i = 0; i < edited.size(); ++i) {
-        edited[i].PicData = EditedPictures()[i];
-        UnpackPicture(edited[i].PicData, edited[i]);
-    }
     std::size_t next = 0;
     for (auto _ : state) {
-        w.form.Records().Replace(row, edited[next++ % edited.size()]);
+        w.form.Base().SetPicture(row, EditedPictures()[next++ % EditedPictures().size()],
+                                 QStringLiteral("Edit picture"));
         benchmark::DoNotOptimize(w.form.CapacityPanel1->Shown().layout.used);
     }
 }
