@@ -5,6 +5,11 @@ void TQLRecord::MakeDeferred()
     UnpackPicture(PicData, *this);
 }
 
+RecordContent ContentOf(const TQLRecord& record)
+{
+    return {record.ID, record.PicData};
+}
+
 void MakeBlankRecord(TQLRecord& record)
 {
     record.ID = 0;

@@ -28,6 +28,16 @@ protected:
     void MakeDeferred() override;
 };
 
+// What a record holds, without its drawn bitmap: what is copied, pasted and
+// kept by the history, a few hundred bytes a record.
+struct RecordContent {
+    std::uint16_t id = 0;
+    PackedPicture picture{};
+    bool operator==(const RecordContent&) const = default;
+};
+
+RecordContent ContentOf(const TQLRecord& record);
+
 // ID 0 and a white picture in both copies.
 void MakeBlankRecord(TQLRecord& record);
 

@@ -5,27 +5,32 @@
 #include <algorithm>
 #include <array>
 
-QByteArray ExchangeBytes(const TQLRecord& record)
+QByteArray ExchangeBytes(const std::vector<RecordContent>& records)
 {
     QByteArray bytes;
-    bytes.reserve(kExchangeSize);
-    AppendU16(bytes, record.ID);
-    bytes.append(reinterpret_cast<const char*>(record.PicData.data()), kPackedSize);
+    bytes.reserve(qsizetype(records.size()) * kExchangeSize);
+    for (const RecordContent& record : records) {
+        AppendU16(bytes, record.id);
+        bytes.append(reinterpret_cast<const char*>(record.picture.data()), kPackedSize);
+    }
     return bytes;
 }
 
-std::optional<TQLRecord> RecordFromExchangeBytes(const QByteArray& bytes)
+std::vector<RecordContent> RecordsFromExchangeBytes(const QByteArray& bytes)
 {
-    if (bytes.size() != kExchangeSize)
-        return std::nullopt;
+    if (bytes.isEmpty() || bytes.size() % kExchangeSize != 0)
+        return {};
+    std::vector<RecordContent> records(std::size_t(bytes.size() / kExchangeSize));
     // Copied through iterators, whose range is the checked size: GCC's bounds
     // check in the sanitizer build cannot tell a pointer to the data from
     // Qt's one-byte empty array.
-    std::array<char, kExchangeSize> raw{};
-    std::copy(bytes.cbegin(), bytes.cend(), raw.begin());
-    TQLRecord record;
-    record.ID = ReadU16(raw.data());
-    std::copy(raw.begin() + 2, raw.end(), reinterpret_cast<char*>(record.PicData.data()));
-    record.DrawPicDataWhenNeeded();
-    return record;
+    auto next = bytes.cbegin();
+    for (RecordContent& record : records) {
+        std::array<char, kExchangeSize> raw{};
+        std::copy(next, next + kExchangeSize, raw.begin());
+        next += kExchangeSize;
+        record.id = ReadU16(raw.data());
+        std::copy(raw.begin() + 2, raw.end(), reinterpret_cast<char*>(record.picture.data()));
+    }
+    return records;
 }

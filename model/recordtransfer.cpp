@@ -51,26 +51,27 @@ std::optional<TBitmap> PictureOf(const QMimeData& data)
 
 } // namespace
 
-std::unique_ptr<QMimeData> RecordMimeData(const TQLRecord& record)
+std::unique_ptr<QMimeData> RecordsMimeData(const std::vector<RecordContent>& records)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setData(QString::fromLatin1(kRecordMimeType), ExchangeBytes(record));
+    data->setData(QString::fromLatin1(kRecordMimeType), ExchangeBytes(records));
     QByteArray png;
     QBuffer buffer(&png);
-    if (buffer.open(QIODevice::WriteOnly) && PictureImage(record.PicData, 1).save(&buffer, "PNG"))
+    if (!records.empty() && buffer.open(QIODevice::WriteOnly) &&
+        PictureImage(records.front().picture, 1).save(&buffer, "PNG"))
         data->setData(kPngType, png);
     return data;
 }
 
-std::optional<TQLRecord> RecordFromMimeData(const QMimeData& data, const ConvertChoices& choices)
+std::vector<RecordContent> RecordsFromMimeData(const QMimeData& data, const ConvertChoices& choices)
 {
     const QString ownType = QString::fromLatin1(kRecordMimeType);
     if (data.hasFormat(ownType))
-        return RecordFromExchangeBytes(data.data(ownType));
+        return RecordsFromExchangeBytes(data.data(ownType));
     std::optional<TBitmap> picture = PictureOf(data);
     if (!picture)
-        return std::nullopt;
-    return Converted(*picture, choices);
+        return {};
+    return {ContentOf(Converted(*picture, choices))};
 }
 
 std::optional<TQLRecord> RecordFromPictureFile(const QString& path, const ConvertChoices& choices)

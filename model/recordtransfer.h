@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMimeData;
 
@@ -17,18 +18,19 @@ class QMimeData;
 // limit, bytes that are no picture or a record of the wrong length give
 // nothing, and nothing is allocated for a declared size before it is checked.
 
-// What Copy puts on the clipboard: the record in the editor's own format
-// (model/recordexchange.h) and its picture as a PNG image of 48 x 50 pixels
-// in the four greys.
-std::unique_ptr<QMimeData> RecordMimeData(const TQLRecord& record);
+// What Copy puts on the clipboard: the records (at least one) in the
+// editor's own format (model/recordexchange.h), and the first record's
+// picture as a PNG image of 48 x 50 pixels in the four greys, for any program.
+std::unique_ptr<QMimeData> RecordsMimeData(const std::vector<RecordContent>& records);
 
-// The record data holds: the editor's own record, ID and picture exactly;
-// otherwise an image converted with choices into a record with ID 0. Encoded
-// image bytes (PNG first, then any other image/ type) are read through
-// ReadPicture; a picture only the platform has decoded is taken when its size
-// is within the same limit. Nothing when data holds neither, or when what it
-// holds is refused.
-std::optional<TQLRecord> RecordFromMimeData(const QMimeData& data, const ConvertChoices& choices);
+// The records data holds: the editor's own records, IDs and pictures exactly;
+// otherwise an image converted with choices into one record with ID 0.
+// Encoded image bytes (PNG first, then any other image/ type) are read
+// through ReadPicture; a picture only the platform has decoded is taken when
+// its size is within the same limit. None when data holds neither, or when
+// what it holds is refused.
+std::vector<RecordContent> RecordsFromMimeData(const QMimeData& data,
+                                               const ConvertChoices& choices);
 
 // The picture file at path converted with choices into a record with ID 0;
 // nothing when the file is refused.

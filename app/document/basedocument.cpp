@@ -96,16 +96,16 @@ bool BaseDocument::SaveBase(const QString& path, SaveReport* report)
     return true;
 }
 
-void BaseDocument::InsertRecords(int row, std::vector<TQLRecord> records, const QString& text,
-                                 const RecordSelection& before)
+void BaseDocument::InsertRecords(int row, const std::vector<RecordContent>& records,
+                                 const QString& text, const RecordSelection& before)
 {
     if (records.empty())
         return;
     std::vector<int> rows;
     std::vector<RecordRow> inserted;
-    for (const TQLRecord& record : records) {
+    for (const RecordContent& record : records) {
         rows.push_back(row + int(rows.size()));
-        inserted.push_back(RecordRow::Of(ContentOf(record)));
+        inserted.push_back(RecordRow::Of(record));
     }
     Push(new InsertRecordsStep(*this, std::move(rows), std::move(inserted), before, text));
 }

@@ -68,7 +68,7 @@ public:
 
     // Copies of records inserted as rows from row on; afterwards they are
     // selected. before: the selection to give back on undo.
-    void InsertRecords(int row, std::vector<TQLRecord> records, const QString& text,
+    void InsertRecords(int row, const std::vector<RecordContent>& records, const QString& text,
                        const RecordSelection& before);
     // A copy of each record of rows (ascending) right behind it.
     void DuplicateRecords(const std::vector<int>& rows, const QString& text);

@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-RecordContent ContentOf(const TQLRecord& record)
-{
-    return {record.ID, record.PicData};
-}
-
 RecordRow RecordRow::Of(const RecordContent& content)
 {
     RecordRow row{std::make_unique<TQLRecord>()};

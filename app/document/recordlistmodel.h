@@ -9,16 +9,6 @@
 #include <memory>
 #include <vector>
 
-// What a record holds, without its drawn bitmap: what an edit step keeps of
-// a record's state before and after it.
-struct RecordContent {
-    std::uint16_t id = 0;
-    PackedPicture picture{};
-    bool operator==(const RecordContent&) const = default;
-};
-
-RecordContent ContentOf(const TQLRecord& record);
-
 // A record with the length of its block as a save would compress it, -1
 // until measured: a row of the list, or a record an edit step holds while it
 // is out of the list, so that the measured length goes with it.

@@ -14,12 +14,12 @@
 
 namespace {
 
-std::optional<TQLRecord> ClipboardRecord(const ConvertChoices& choices)
+std::vector<RecordContent> ClipboardRecords(const ConvertChoices& choices)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
-        return std::nullopt;
-    return RecordFromMimeData(*data, choices);
+        return {};
+    return RecordsFromMimeData(*data, choices);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void TForm1::Copy1Click()
     const int row = SelectedRecordRow();
     if (row >= 0 && !FocusInBlockList())
         QGuiApplication::clipboard()->setMimeData(
-            RecordMimeData(mBase->Records().Record(row)).release());
+            RecordsMimeData({ContentOf(mBase->Records().Record(row))}).release());
 }
 
 void TForm1::Paste1Click()
@@ -46,21 +46,26 @@ void TForm1::Paste1Click()
     if (row < 0 || FocusInBlockList())
         return;
     // What the clipboard holds that is no picture, or one refused, changes
-    // nothing and shows nothing, as Change picture does with such a file.
-    if (const std::optional<TQLRecord> pasted = ClipboardRecord(mChoices))
-        mBase->SetPicture(row, pasted->PicData, QStringLiteral("Paste"));
+    // nothing and shows nothing, as Change picture does with such a file. Of
+    // several records, the first gives its picture.
+    const std::vector<RecordContent> pasted = ClipboardRecords(mChoices);
+    if (!pasted.empty())
+        mBase->SetPicture(row, pasted.front().picture, QStringLiteral("Paste"));
 }
 
 void TForm1::PasteAsNewRecord1Click()
 {
     if (FocusInBlockList())
         return;
-    std::optional<TQLRecord> pasted = ClipboardRecord(mChoices);
-    if (!pasted)
+    const std::vector<RecordContent> pasted = ClipboardRecords(mChoices);
+    if (pasted.empty())
         return;
     CommitEditors();
-    // In front of the selected record, at the top when none is selected.
+    // In front of the selected record, at the top when none is selected; a
+    // list of records goes in whole, in its order.
     const int selected = SelectedRecordRow();
-    mBase->InsertRecords(std::max(selected, 0), {std::move(*pasted)},
-                         QStringLiteral("Paste as new record"), RecordSelection::Single(selected));
+    mBase->InsertRecords(std::max(selected, 0), pasted,
+                         pasted.size() == 1 ? QStringLiteral("Paste as new record")
+                                            : QStringLiteral("Paste as new records"),
+                         RecordSelection::Single(selected));
 }

@@ -45,7 +45,7 @@ bool Answer(QDropEvent& event, Qt::DropAction action)
 std::unique_ptr<QMimeData> RowDragData(const OwnerDrawList& list, int row, const TQLRecord& record)
 {
     auto data = std::make_unique<RowDrag>(list, row);
-    data->setData(QString::fromLatin1(kRecordMimeType), ExchangeBytes(record));
+    data->setData(QString::fromLatin1(kRecordMimeType), ExchangeBytes({ContentOf(record)}));
     return data;
 }
 
@@ -258,20 +258,20 @@ bool RecordDrops::Change(const Target& target, const Contents& contents)
     }
     // Every picture is read before anything changes: one refused leaves the
     // base as it was.
-    std::vector<TQLRecord> records;
+    std::vector<RecordContent> records;
     for (const QString& file : contents.files) {
         std::optional<TQLRecord> record = RecordFromPictureFile(file, mChoices);
         if (!record)
             return false;
-        records.push_back(std::move(*record));
+        records.push_back(ContentOf(*record));
     }
     emit AboutToChange();
     if (target.action == Action::SetPicture) {
-        mBase.SetPicture(target.row, records.front().PicData, QStringLiteral("Drop picture"));
+        mBase.SetPicture(target.row, records.front().picture, QStringLiteral("Drop picture"));
         return true;
     }
     const int selected = mList.ItemIndex();
-    mBase.InsertRecords(target.row, std::move(records),
+    mBase.InsertRecords(target.row, records,
                         contents.files.size() == 1 ? QStringLiteral("Drop picture")
                                                    : QStringLiteral("Drop pictures"),
                         RecordSelection::Single(selected));

@@ -86,7 +86,7 @@ void TForm1::BtnAddRecordClick()
         position = count;
     TQLRecord blank;
     MakeBlankRecord(blank);
-    mBase->InsertRecords(position, {blank}, QStringLiteral("Add record"),
+    mBase->InsertRecords(position, {ContentOf(blank)}, QStringLiteral("Add record"),
                          RecordSelection::Single(SelectedRecordRow()));
 }
 

@@ -36,11 +36,12 @@ QByteArray BaseBytes(const std::vector<int>& ids, const BlockList& blockIDs = {}
     return bytes;
 }
 
-std::vector<TQLRecord> Records(const std::vector<int>& ids, int randomBytes = 20)
+std::vector<RecordContent> Records(const std::vector<int>& ids, int randomBytes = 20)
 {
-    std::vector<TQLRecord> records;
+    std::vector<RecordContent> records;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        records.push_back(*MakeRecord(ids[i], PartlyRandomPicture(randomBytes, unsigned(i + 7))));
+        records.push_back(
+            {std::uint16_t(ids[i]), PartlyRandomPicture(randomBytes, unsigned(i + 7))});
     return records;
 }
 

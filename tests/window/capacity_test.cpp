@@ -59,11 +59,11 @@ bool Build(RecordVector& records, int end, const std::vector<int>& blockLengths)
     return true;
 }
 
-std::vector<TQLRecord> Copies(const RecordSource& records)
+std::vector<RecordContent> Copies(const RecordSource& records)
 {
-    std::vector<TQLRecord> copies;
+    std::vector<RecordContent> copies;
     for (int row = 0; row < records.Count(); ++row)
-        copies.push_back(records.Record(row));
+        copies.push_back(ContentOf(records.Record(row)));
     return copies;
 }
 
@@ -207,7 +207,7 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
 {
     RecordVector records;
     QVERIFY(Build(records, 65538, {}));
-    std::vector<TQLRecord> rows = Copies(records);
+    std::vector<RecordContent> rows = Copies(records);
     rows.push_back(rows.front()); // left out: the same record as the first row
     mForm->Base().InsertRecords(0, rows, QStringLiteral("Fill"), {});
     const int last = int(rows.size()) - 1;

@@ -534,14 +534,14 @@ void FileCommandsTest::recordsLeftOutAtTheSizeLimitAreReported()
 {
     // Pictures without repeated bytes take 611 bytes each in the file: 107
     // fit below 65,536 bytes.
-    std::vector<TQLRecord> records(110);
+    std::vector<RecordContent> records(110);
     for (int i = 0; i < 110; ++i) {
-        TQLRecord& record = records[std::size_t(i)];
-        record.ID = std::uint16_t(i);
-        for (std::size_t b = 0; b < record.PicData.size(); ++b)
-            record.PicData[b] = std::uint8_t((b * 7 + i * 31 + (b * b) / 3) % 256);
+        RecordContent& record = records[std::size_t(i)];
+        record.id = std::uint16_t(i);
+        for (std::size_t b = 0; b < record.picture.size(); ++b)
+            record.picture[b] = std::uint8_t((b * 7 + i * 31 + (b * b) / 3) % 256);
     }
-    mForm->Base().InsertRecords(0, std::move(records), QStringLiteral("Fill"), {});
+    mForm->Base().InsertRecords(0, records, QStringLiteral("Fill"), {});
     const QString path = Path(QStringLiteral("full.bin"));
     ModalAnswers answers(mForm.get());
     BoxSeen box;

@@ -350,7 +350,7 @@ void PicturesIoTest::pasteAsNewRecordGoesInFrontOfTheSelection()
     const std::unique_ptr<TQLRecord> record = PatternRecord(42, 3);
     const QImage image = Source();
     if (own)
-        PutOnClipboard(RecordMimeData(*record));
+        PutOnClipboard(RecordsMimeData({ContentOf(*record)}));
     else
         PutOnClipboard(ImageData(Encoded(image, "png"), QStringLiteral("image/png")));
     const std::vector<PackedPicture> before = Pictures(*mForm);
@@ -474,7 +474,7 @@ void PicturesIoTest::insideAnIdEditorCopyAndPasteStayText()
 {
     OpenBase({7, 8}, 0);
     const std::unique_ptr<TQLRecord> other = PatternRecord(99, 2);
-    PutOnClipboard(RecordMimeData(*other));
+    PutOnClipboard(RecordsMimeData({ContentOf(*other)}));
     const std::vector<PackedPicture> pictures = Pictures(*mForm);
     const int steps = Steps();
 

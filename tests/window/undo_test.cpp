@@ -400,7 +400,7 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 const int row = below(count + 1);
                 TQLRecord added;
                 MakeBlankRecord(added);
-                edits.InsertRecords(row, {added}, QStringLiteral("Add record"), {});
+                edits.InsertRecords(row, {ContentOf(added)}, QStringLiteral("Add record"), {});
                 auto blank = std::make_unique<TQLRecord>();
                 MakeBlankRecord(*blank);
                 RecordVector rows;
@@ -479,7 +479,10 @@ void UndoTest::randomEditsUndosAndRedosMatchAPlainModel()
                 std::vector<TQLRecord> records(static_cast<std::size_t>(copies));
                 for (int i = 0; i < copies; ++i)
                     records[std::size_t(i)] = *PatternRecord(100 + i, below(4));
-                edits.InsertRecords(row, records, QStringLiteral("Paste"), {});
+                std::vector<RecordContent> contents;
+                for (const TQLRecord& record : records)
+                    contents.push_back(ContentOf(record));
+                edits.InsertRecords(row, contents, QStringLiteral("Paste"), {});
                 RecordVector rows;
                 for (int r = 0; r < row; ++r)
                     rows.Append(std::make_unique<TQLRecord>(next->records.Record(r)));

@@ -342,11 +342,10 @@ std::vector<int> RowIDs(const TForm1& form)
 
 void AddRecords(TForm1& form, const std::vector<int>& ids)
 {
-    std::vector<TQLRecord> records;
+    std::vector<RecordContent> records;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        records.push_back(*PatternRecord(ids[i], int(i)));
-    form.Base().InsertRecords(form.Records().Count(), std::move(records), QStringLiteral("Add"),
-                              {});
+        records.push_back(ContentOf(*PatternRecord(ids[i], int(i))));
+    form.Base().InsertRecords(form.Records().Count(), records, QStringLiteral("Add"), {});
     // As a reader fills the list: no step of the history, no row selected.
     form.Base().History().clear();
     form.LBQuillon->SetItemIndex(-1);
