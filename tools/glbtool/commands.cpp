@@ -15,8 +15,9 @@ namespace {
 constexpr qint64 kMaxJsonSize = qint64(64) << 20;
 
 // Writes the base as Save As... does. Records that did not fit under the size
-// limit are named on standard error; the save itself succeeded and wrote
-// exactly what the window's save writes, so the exit code stays 0.
+// limit are reported on standard error, the first of them by its number
+// (from 1); the save itself succeeded and wrote exactly what the window's
+// save writes, so the exit code stays 0.
 int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
 {
     SaveReport report;
@@ -32,7 +33,7 @@ int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
                                   "%4-byte limit and were left out; %5 of %6 written")
                        .arg(path)
                        .arg(report.leftOut)
-                       .arg(report.firstLeftOut)
+                       .arg(report.firstLeftOut + 1)
                        .arg(Grouped(kBaseSizeLimit))
                        .arg(report.written)
                        .arg(records.Count()));
@@ -154,7 +155,7 @@ int RunInfo(const Invocation& call)
     if (room.report.leftOut > 0)
         PrintLine(QStringLiteral("A save leaves out %1 record(s), from record %2 on")
                       .arg(room.report.leftOut)
-                      .arg(room.report.firstLeftOut));
+                      .arg(room.report.firstLeftOut + 1));
     if (call.kind == BaseKind::Compressed && base.report.stop != LoadStop::EndOfFile)
         PrintLine(QStringLiteral("Read stopped early at byte offset %1: %2")
                       .arg(base.report.stopOffset)
