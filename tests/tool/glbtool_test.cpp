@@ -114,6 +114,21 @@ TEST_F(Glbtool, APackedBaseDumpsBackUnchanged)
     EXPECT_EQ(Read("piped.bin"), Read("base.bin"));
 }
 
+// A text larger than a pipe holds (64 KiB) reaches standard input in
+// pieces, as its writer gets it in; pack reads on to the end of input.
+TEST_F(Glbtool, PackReadsStandardInputToItsEnd)
+{
+    RecordVector records;
+    for (int number = 1; number <= 60; ++number)
+        records.Append(MakeRecord(number, PartlyRandomPicture(600, unsigned(number))));
+    const QByteArray json = BaseToJson(true, QString(), {}, records);
+    ASSERT_GT(json.size(), 2 * 65536);
+
+    const ToolRun piped = RunGlbtool({"pack", "-", Path("piped.bin")}, json);
+    ASSERT_EQ(piped.exitCode, 0) << piped.Err();
+    EXPECT_EQ(Read("piped.bin"), SavedBytes(records));
+}
+
 TEST_F(Glbtool, DumpThenPackWritesTheSameBytes)
 {
     const QByteArray base = Header({2, 9}) + RecordA() + RecordB();

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 // A JSON text larger than this is no base: the biggest base's text is a
@@ -40,6 +42,24 @@ int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
     return kExitOk;
 }
 
+// Reads device to its end, or until it has given more than limit bytes.
+// A pipe gives what its writer has written so far at each read, so one read
+// is not enough: standard input is read until it ends.
+bool ReadToEnd(QIODevice& device, qint64 limit, QByteArray& text)
+{
+    text.clear();
+    std::vector<char> piece(std::size_t(1) << 16);
+    while (text.size() <= limit) {
+        const qint64 got = device.read(piece.data(), qint64(piece.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        text.append(piece.data(), got);
+    }
+    return true;
+}
+
 // The JSON text from path, or standard input for "-"; folder is where the
 // text's relative image paths start from.
 bool ReadJsonFile(const QString& path, QByteArray& text, QDir& folder)
@@ -54,11 +74,10 @@ bool ReadJsonFile(const QString& path, QByteArray& text, QDir& folder)
         opened = file.open(QIODevice::ReadOnly);
         folder = QFileInfo(path).absoluteDir();
     }
-    if (!opened) {
+    if (!opened || !ReadToEnd(file, kMaxJsonSize, text)) {
         PrintError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
         return false;
     }
-    text = file.read(kMaxJsonSize + 1);
     if (text.size() > kMaxJsonSize) {
         PrintError(QStringLiteral("%1: larger than %2 bytes").arg(path, Grouped(kMaxJsonSize)));
         return false;
