@@ -173,10 +173,10 @@ mkdir "$work/x"
     printf ']}, {"id": 77}]}'
 } | "$usr/bin/glbtool" pack - "$work/x/Two words.bin"
 status=0
-# xvfb-run -a takes the first free display from the one given; two runs
-# starting at once from the same number can take the same display (and one
-# then talks to the other's server until it goes away), so each starts at a
-# number of its own.
+# xvfb-run -a takes the first display from the one given whose lock file is
+# gone; the window tests' X server on :99 may still be shutting down when this
+# runs right after them, and a client that reaches it loses it halfway. So
+# this run starts from a number of its own.
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 240 \
     xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x1024x24" \
     "$root/tests/window/with-openbox.sh" \
