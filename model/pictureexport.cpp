@@ -8,7 +8,7 @@
 
 QString ExportName(int row, std::uint16_t id)
 {
-    return QString::asprintf("%03d_ID%05d.png", row, int(id));
+    return QString::asprintf("%03d_ID%05d.png", row + 1, int(id));
 }
 
 QImage PictureImage(const PackedPicture& picture, int scale)

@@ -12,8 +12,10 @@
 
 inline constexpr int kMaxExportScale = 64;
 
-// The name a record gets when every record is exported into one folder:
-// NNN_IDDDDD.png, the row (at least three digits, from 0) and the ID (five).
+// The name the record in row (from 0, as the list's rows are held) gets when
+// every record is exported into one folder: NNN_IDDDDD.png, the row as a
+// person counts it (from 1, at least three digits) and the ID (five digits).
+// The first record becomes 001_ID00007.png.
 QString ExportName(int row, std::uint16_t id);
 
 // The picture with each pixel a scale x scale square (scale 1 to

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Makes the .deb of a finished build with CPack and checks it as a Debian
 # desktop would take it: what it holds, the same files as `cmake --install`,
-# its programs run from the unpacked tree, the desktop entry, the AppStream
-# metainfo and the manual pages through their validators, the icon's sizes,
-# and bases told from other .bin files by their content, with Glintbook
-# offered for bases only (in GLib's and in Qt's view of the MIME database).
+# its programs run from the unpacked tree (glbtool; glintbook's --version
+# without a display, and glintbook opening a base named on its command line
+# in a real X window, under Xvfb with the openbox window manager), the desktop
+# entry, the AppStream metainfo and the manual pages through their
+# validators, the icon's sizes, and bases told from other .bin files by their
+# content, with Glintbook offered for bases only (in GLib's and in Qt's view
+# of the MIME database).
 #
 #   scripts/check_package.sh BUILD_DIR
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 app_id=org.example.glintbook
 base_type=application/x-quillon-base
 
@@ -71,6 +75,115 @@ echo "$info"
 grep -qx "Records: 2" <<<"$info" && grep -qx "Block list: 042 000 000 000 000 000 000 000 000 000" <<<"$info" ||
     fail "glbtool info does not show the base it packed"
 "$usr/bin/glbtool" check "$work/base.bin" || fail "glbtool check refused the base it packed"
+
+# --version prints and ends before any window exists: on the offscreen
+# platform, and with no display at all.
+for platform in offscreen none; do
+    status=0
+    if [ "$platform" = none ]; then
+        said="$(env -i PATH="$PATH" timeout 60 "$usr/bin/glintbook" --version)" || status=$?
+    else
+        said="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+            timeout 60 "$usr/bin/glintbook" --version)" || status=$?
+    fi
+    [ "$status" -eq 0 ] || fail "the unpacked glintbook --version ($platform) ended with exit code $status"
+    [ "$said" = "glintbook $version" ] ||
+        fail "the unpacked glintbook --version ($platform) said \"$said\", not \"glintbook $version\""
+done
+echo "glintbook --version: $said"
+
+# The editor started as a file manager starts it, on a base with a name that
+# needs quoting, in a real X window: run inside an X server with a window
+# manager, it must show the window titled with the base's name (the title the
+# window takes once the base is open), save it unchanged with Ctrl+S (so the
+# window held exactly the base's records and block list), and end with exit
+# code 0 on Exit (Alt+X). Every wait has a time limit.
+open_base_in_window() {
+    local glintbook="$1" base="$2" version="$3"
+    local said status=0
+    said="$(timeout 60 "$glintbook" --version)" || status=$?
+    [ "$status" -eq 0 ] && [ "$said" = "glintbook $version" ] || {
+        echo "glintbook --version with a display ended with exit code $status: $said"
+        return 1
+    }
+    cp "$base" "$base.before"
+    local inode
+    inode="$(stat -c %i "$base")"
+    timeout 120 "$glintbook" "$base" &
+    local app=$!
+    local title
+    title="GlintbookII - $(basename "$base")"
+    # Until the window shows, or the program has ended without it.
+    local window=""
+    for _ in $(seq 300); do
+        window="$(xdotool search --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" || true
+        [ -n "$window" ] || ! kill -0 "$app" 2>/dev/null && break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" || status=$?
+        echo "no window titled \"$title\"; glintbook ended with exit code $status" \
+            "(143: stopped after 60 seconds without it)"
+        return 1
+    fi
+    echo "window $window: $(xdotool getwindowname "$window")"
+    timeout 30 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s || true
+    # Save replaces the file through a temporary, so the file is new once
+    # it is saved.
+    for _ in $(seq 300); do
+        [ "$(stat -c %i "$base")" != "$inode" ] && break
+        sleep 0.1
+    done
+    if [ "$(stat -c %i "$base")" = "$inode" ]; then
+        kill "$app" 2>/dev/null || true
+        echo "Ctrl+S did not save the base within 30 seconds"
+        return 1
+    fi
+    timeout 30 xdotool windowactivate --sync "$window" key --clearmodifiers alt+x || true
+    wait "$app" || status=$?
+    echo "glintbook ended with exit code $status"
+    [ "$status" -eq 0 ] || {
+        [ "$status" -ne 124 ] || echo "(124: still running 120 seconds after it started)"
+        return 1
+    }
+    cmp "$base" "$base.before" || {
+        echo "the base saved by the window differs from the one it opened"
+        return 1
+    }
+}
+
+for program in xvfb-run openbox xdotool xprop; do
+    command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh installs it)"
+done
+mkdir "$work/x"
+# Records with pictures, so that a window holding anything else saves other
+# bytes: rows of the four levels in turn, and the levels in stripes.
+{
+    printf '{"blockIDs": [5, 900], "records": [{"id": 900, "pixels": ['
+    for y in $(seq 0 49); do
+        [ "$y" -gt 0 ] && printf ', '
+        printf '"%s"' "$(printf "%048d" 0 | tr 0 "$((y % 4))")"
+    done
+    printf ']}, {"id": 5, "pixels": ['
+    for y in $(seq 0 49); do
+        [ "$y" -gt 0 ] && printf ', '
+        printf '"%s"' "$(printf '0123%.0s' $(seq 12))"
+    done
+    printf ']}, {"id": 77}]}'
+} | "$usr/bin/glbtool" pack - "$work/x/Two words.bin"
+status=0
+# xvfb-run -a takes the first display from the one given whose lock file is
+# gone; the window tests' X server on :99 may still be shutting down when this
+# runs right after them, and a client that reaches it loses it halfway. So
+# this run starts from a number of its own.
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 240 \
+    xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x1024x24" \
+    "$root/tests/window/with-openbox.sh" \
+    bash -c "$(declare -f open_base_in_window); open_base_in_window \"\$@\"" open_base_in_window \
+    "$usr/bin/glintbook" "$work/x/Two words.bin" "$version" || status=$?
+[ "$status" -eq 0 ] ||
+    fail "the unpacked glintbook did not open, save and close a base in a real X window ($status)"
 
 # ----- the validators -----
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -54,8 +55,18 @@ void SetHintHidePause(QWidget& window, int milliseconds)
 
 int RunGlintbook(int argc, char** argv)
 {
-    GlintbookApplication application(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    GlintbookApplication application(arguments.Count(), arguments.Values());
     const QString startFile = FileNamedOnCommandLine(application);
+    if (arguments.OnlyPrints()) {
+        // The parse did not end the program: the help or version option seen
+        // ahead was the value of one of Qt's options ("-style -v"). The
+        // window would start on the offscreen platform, where no one sees it.
+        std::fputs("glintbook: -h, -v and their long forms cannot be the value of a Qt "
+                   "option\n",
+                   stderr);
+        return 1;
+    }
     if (!LzoLibraryUsable()) {
         ShowStartupFailure();
         return 1;

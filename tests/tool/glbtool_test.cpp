@@ -114,6 +114,21 @@ TEST_F(Glbtool, APackedBaseDumpsBackUnchanged)
     EXPECT_EQ(Read("piped.bin"), Read("base.bin"));
 }
 
+// A text larger than a pipe holds (64 KiB) reaches standard input in
+// pieces, as its writer gets it in; pack reads on to the end of input.
+TEST_F(Glbtool, PackReadsStandardInputToItsEnd)
+{
+    RecordVector records;
+    for (int number = 1; number <= 60; ++number)
+        records.Append(MakeRecord(number, PartlyRandomPicture(600, unsigned(number))));
+    const QByteArray json = BaseToJson(true, QString(), {}, records);
+    ASSERT_GT(json.size(), 2 * 65536);
+
+    const ToolRun piped = RunGlbtool({"pack", "-", Path("piped.bin")}, json);
+    ASSERT_EQ(piped.exitCode, 0) << piped.Err();
+    EXPECT_EQ(Read("piped.bin"), SavedBytes(records));
+}
+
 TEST_F(Glbtool, DumpThenPackWritesTheSameBytes)
 {
     const QByteArray base = Header({2, 9}) + RecordA() + RecordB();
@@ -207,26 +222,44 @@ TEST_F(Glbtool, PackWithChoicesRefusesVastImagesAndConvertsCutOnes)
 }
 
 // A base bigger than the limit is written as the window writes it, and the
-// records left out are named; the save succeeded, so the exit code is 0.
-TEST_F(Glbtool, PackSaysWhichRecordsDidNotFit)
+// records left out are named, counted from 1: each record's ID is its number,
+// so "from record N" must name the record with ID N, the first one missing
+// from the file. The save succeeded, so the exit code is 0. info on the whole
+// base, read from a file that holds every record, says the same.
+TEST_F(Glbtool, PackAndInfoSayWhichRecordsDidNotFit)
 {
     RecordVector records;
-    for (int i = 0; i < 110; ++i)
-        records.Append(MakeRecord(i, PartlyRandomPicture(600, unsigned(i))));
+    QByteArray whole = Header();
+    for (int number = 1; number <= 110; ++number) {
+        const PackedPicture picture = PartlyRandomPicture(600, unsigned(number));
+        records.Append(MakeRecord(number, picture));
+        whole += RecordBytes(number, Block(picture));
+    }
     Write("big.json", BaseToJson(true, QString(), {}, records));
     SaveReport expected;
     const QByteArray bytes = SavedBytes(records, {}, &expected);
     ASSERT_FALSE(bytes.isEmpty());
     ASSERT_GT(expected.leftOut, 0);
+    const int firstLeftOut = records.Record(expected.firstLeftOut).ID;
 
     const ToolRun pack = RunGlbtool({"pack", Path("big.json"), Path("big.bin")});
     EXPECT_EQ(pack.exitCode, 0);
     EXPECT_SAYS(pack.Err(), std::to_string(expected.leftOut) + " record(s) from record " +
-                                std::to_string(expected.firstLeftOut) + " on");
+                                std::to_string(firstLeftOut) + " on");
     EXPECT_SAYS(pack.Err(), "left out");
     EXPECT_EQ(Read("big.bin"), bytes);
-    const ToolRun info = RunGlbtool({"info", Path("big.bin")});
-    EXPECT_TRUE(HasLine(info.Out(), "Records: " + std::to_string(expected.firstLeftOut)));
+    const QJsonArray written =
+        DumpedObject(RunGlbtool({"dump", Path("big.bin")}))["records"].toArray();
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.last()["id"].toInt(), firstLeftOut - 1);
+
+    Write("whole.bin", whole);
+    const ToolRun info = RunGlbtool({"info", Path("whole.bin")});
+    EXPECT_EQ(info.exitCode, 0) << info.Err();
+    EXPECT_TRUE(HasLine(info.Out(), "Records: 110"));
+    EXPECT_TRUE(HasLine(info.Out(), "A save leaves out " + std::to_string(expected.leftOut) +
+                                        " record(s), from record " + std::to_string(firstLeftOut) +
+                                        " on"));
 }
 
 namespace {
@@ -236,7 +269,7 @@ QByteArray OneRecordJson(const QJsonObject& record)
     return QJsonDocument(QJsonObject{{"records", QJsonArray{QJsonObject{}, record}}}).toJson();
 }
 
-// 50 rows of silver, row 7 column 20 holding digit.
+// 50 rows of silver, digit in the eighth row's 21st column.
 QJsonArray RowsWithDigit(char digit)
 {
     QJsonArray rows;
@@ -293,14 +326,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadJson{"NotJson", "{\"records\": [}", {"bad.json", "not valid JSON", "not written"}},
         BadJson{"FieldOutOfRange",
                 OneRecordJson({{"pixels", RowsWithDigit('4')}}),
-                {"bad.json", "record 1, field \"pixels\", row 7, column 20", "not written"}},
+                {"bad.json", "record 2, field \"pixels\", row 8, column 21", "not written"}},
         BadJson{"UnreadableImage",
                 OneRecordJson({{"image", "missing.png"}}),
-                {"bad.json", "record 1, field \"image\"", "missing.png", "not written"}},
+                {"bad.json", "record 2, field \"image\"", "missing.png", "not written"}},
         BadJson{
             "UnknownConvertKey",
             OneRecordJson({{"image", "missing.png"}, {"convert", QJsonObject{{"dither", true}}}}),
-            {"bad.json", "record 1, field \"convert\"", "unknown key \"dither\"", "not written"}}),
+            {"bad.json", "record 2, field \"convert\"", "unknown key \"dither\"", "not written"}}),
     [](const testing::TestParamInfo<BadJson>& info) { return std::string(info.param.name); });
 
 // ----- check -----
@@ -469,8 +502,9 @@ TEST_F(Glbtool, ExportWritesOneEnlargedPngARecord)
     Write("base.bin", Header() + RecordA() + RecordBytes(0, Block(StripedPicture())));
     const ToolRun run = RunGlbtool({"export", Path("base.bin"), Path("pngs/sub"), "--scale", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.Err();
-    const QString first = Path("pngs/sub/000_ID00007.png");
-    const QString second = Path("pngs/sub/001_ID00000.png");
+    // Rows count from 1 in the names, as everywhere a person reads them.
+    const QString first = Path("pngs/sub/001_ID00007.png");
+    const QString second = Path("pngs/sub/002_ID00000.png");
     EXPECT_EQ(run.Out(), (first + "\n" + second + "\n").toStdString());
 
     const std::pair<QString, PackedPicture> expected[] = {{first, kPictureA},
@@ -487,7 +521,7 @@ TEST_F(Glbtool, ExportWritesOneEnlargedPngARecord)
     }
 
     ASSERT_EQ(RunGlbtool({"export", Path("base.bin"), Path("plain")}).exitCode, 0);
-    EXPECT_EQ(QImage(Path("plain/000_ID00007.png")).size(), QSize(48, 50));
+    EXPECT_EQ(QImage(Path("plain/001_ID00007.png")).size(), QSize(48, 50));
 }
 
 // ----- errors about files and usage -----

@@ -940,8 +940,8 @@ void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
     const QDir byTool(Path(QStringLiteral("tool")));
     const QStringList names = window.entryList(QDir::Files, QDir::Name);
     QCOMPARE(names, byTool.entryList(QDir::Files, QDir::Name));
-    QCOMPARE(names, (QStringList{"000_ID00007.png", "001_ID00300.png", "002_ID65535.png",
-                                 "003_ID00000.png"}));
+    QCOMPARE(names, (QStringList{"001_ID00007.png", "002_ID00300.png", "003_ID65535.png",
+                                 "004_ID00000.png"}));
     for (const QString& file : names) {
         QFile ours(window.filePath(file));
         QFile theirs(byTool.filePath(file));

@@ -34,13 +34,20 @@ struct Run {
     QString err;
 };
 
-// Runs the program in folder with the platform named by QT_QPA_PLATFORM.
+// Runs the program in folder with the platform named by QT_QPA_PLATFORM; with
+// no platform named, in an environment emptied of all but PATH, as on a
+// machine without a display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM,
+// so that Qt's own choice, xcb, cannot start.
 Run RunProgram(const QStringList& arguments, const QString& folder, const QString& platform)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (platform.isEmpty()) {
+        environment = QProcessEnvironment();
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    }
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
@@ -72,6 +79,7 @@ void StartFileTest::initTestCase()
     QVERIFY(WriteBase(Path(QStringLiteral("good.bin")), {1, 2, 3}, {2}));
     QVERIFY(WriteBase(Path(QStringLiteral("other.bin")), {7, 8}));
     QVERIFY(WriteBase(Path(QStringLiteral("-dash.bin")), {5}));
+    QVERIFY(WriteBase(Path(QStringLiteral("--version")), {9}));
     QFile notABase(Path(QStringLiteral("picture.bin")));
     QVERIFY(notABase.open(QIODevice::WriteOnly));
     QVERIFY(notABase.write(QByteArray("QLX\0", 4) + QByteArray(40, '\0')) == 44);
@@ -111,6 +119,11 @@ void StartFileTest::fileOpenedAtStart_data()
         << QStringList{QStringLiteral("--"), QStringLiteral("-dash.bin")} << offscreen
         << Report(QStringLiteral("GlintbookII - -dash.bin"), QStringLiteral("5"),
                   Path(QStringLiteral("-dash.bin")));
+    // A file, not the option: the window opens it, as for any other name.
+    QTest::newRow("a file named --version, after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("--version")} << offscreen
+        << Report(QStringLiteral("GlintbookII - --version"), QStringLiteral("9"),
+                  Path(QStringLiteral("--version")));
 }
 
 void StartFileTest::fileOpenedAtStart()
@@ -127,32 +140,62 @@ void StartFileTest::fileOpenedAtStart()
 void StartFileTest::optionsThatEndTheProgram_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; none: no display at all
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out"); // a line of standard output; none when empty
-    QTest::addColumn<QString>("err"); // a line of standard error
+    QTest::addColumn<QString>("out"); // a part of standard output; none when empty
+    QTest::addColumn<QString>("err"); // a part of standard error
 
+    const QString offscreen = QStringLiteral("offscreen");
+    const QString noDisplay;
     const QString name = QFileInfo(QStringLiteral(STARTFILE_PROGRAM)).fileName();
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                               << name + QLatin1Char(' ') + QLatin1String(PROJECT_VERSION) +
-                                      QLatin1Char('\n')
-                               << QString();
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
-                            << QStringLiteral(" [options] [file...]\n") << QString();
+    const QString version =
+        name + QLatin1Char(' ') + QLatin1String(PROJECT_VERSION) + QLatin1Char('\n');
+    const QString usage = QStringLiteral(" [options] [file...]\n");
+    const QString unknown = QStringLiteral("Unknown option 'frobnicate'.\n");
+    const QStringList help{QStringLiteral("--help")};
+    const QStringList versionAsked{QStringLiteral("--version")};
+
+    QTest::newRow("--version") << versionAsked << offscreen << 0 << version << QString();
+    QTest::newRow("--version, no display")
+        << versionAsked << noDisplay << 0 << version << QString();
+    QTest::newRow("-v, no display")
+        << QStringList{QStringLiteral("-v")} << noDisplay << 0 << version << QString();
+    QTest::newRow("--help") << help << offscreen << 0 << usage << QString();
+    QTest::newRow("--help, no display") << help << noDisplay << 0 << usage << QString();
+    QTest::newRow("--help-all, no display: Qt's options too")
+        << QStringList{QStringLiteral("--help-all")} << noDisplay << 0
+        << QStringLiteral("--platform <platformName[:options]>") << QString();
+    // Qt still takes its own options, and a platform named for the window,
+    // which could not start here, is not needed.
+    QTest::newRow("Qt's own options around --version, no display")
+        << QStringList{QStringLiteral("-reverse"),  QStringLiteral("-style"),
+                       QStringLiteral("fusion"),    QStringLiteral("--version"),
+                       QStringLiteral("-platform"), QStringLiteral("xcb")}
+        << noDisplay << 0 << version << QString();
     QTest::newRow("an unknown option")
-        << QStringList{QStringLiteral("--frobnicate"), Path(QStringLiteral("good.bin"))} << 1
-        << QString() << QStringLiteral("Unknown option 'frobnicate'.\n");
+        << QStringList{QStringLiteral("--frobnicate"), Path(QStringLiteral("good.bin"))}
+        << offscreen << 1 << QString() << unknown;
+    QTest::newRow("an unknown option beside --help, no display")
+        << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("--help")} << noDisplay << 1
+        << QString() << unknown;
+    // "-v" is the style's name here, not the option: nothing asks for the
+    // version, and the window must not start on a platform no one sees.
+    QTest::newRow("-v as the value of Qt's -style")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("-v")} << noDisplay << 1
+        << QString() << QStringLiteral("cannot be the value of a Qt option");
 }
 
 void StartFileTest::optionsThatEndTheProgram()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
     // No window opens, or its report would be on standard output.
-    const Run run = RunProgram(arguments, mDir.path(), QStringLiteral("offscreen"));
-    QCOMPARE(run.exitCode, exitCode);
+    const Run run = RunProgram(arguments, mDir.path(), platform);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
 }

@@ -48,7 +48,7 @@ QByteArray BaseToJson(bool ok, const QString& message, const BlockList& blockIDs
 // is filled up with zeros.
 //
 // Everything is checked before anything is added: on false, records is
-// untouched and error names the record and field at fault (records and rows
-// count from 0, as the JSON arrays do).
+// untouched and error names the record and field at fault (records, rows,
+// columns and block-list entries count from 1, the first of each being 1).
 [[nodiscard]] bool BaseFromJson(const QByteArray& text, const QDir& imageFolder,
                                 RecordList& records, BlockList& blockIDs, QString& error);

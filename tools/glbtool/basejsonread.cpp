@@ -1,6 +1,8 @@
 // Reading the JSON text of a base back. Every value is checked, and the
 // message for a fault names where it lies, so that a hand-edited file can be
-// mended from the message alone.
+// mended from the message alone. Messages count as a person counts: record 1
+// is the first of "records", row 1 the top row of "pixels", column 1 its
+// first digit and entry 1 the first of "blockIDs".
 #include "basejson.h"
 
 #include "pictureconvert.h"
@@ -91,7 +93,7 @@ bool ReadBlockIDs(const QJsonObject& top, BlockList& blockIDs, QString& error)
     for (int i = 0; i < entries.size(); ++i) {
         QString why;
         if (!ReadId(entries[i], blockIDs[std::size_t(i)], why)) {
-            error = QStringLiteral("field \"blockIDs\", entry %1: %2").arg(i).arg(why);
+            error = QStringLiteral("field \"blockIDs\", entry %1: %2").arg(i + 1).arg(why);
             return false;
         }
     }
@@ -114,7 +116,7 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
         if (!rows[y].isString() || row.size() != kPictureWidth) {
             error = QStringLiteral("%1, row %2: %3 is not a string of %4 digits")
                         .arg(field)
-                        .arg(y)
+                        .arg(y + 1)
                         .arg(Shown(rows[y]))
                         .arg(kPictureWidth);
             return false;
@@ -124,8 +126,8 @@ bool ReadPixels(const QJsonValue& value, PackedPicture& picture, const QString& 
             if (digit < '0' || digit > '3') {
                 error = QStringLiteral("%1, row %2, column %3: '%4' is not a grey level 0..3")
                             .arg(field)
-                            .arg(y)
-                            .arg(x)
+                            .arg(y + 1)
+                            .arg(x + 1)
                             .arg(row[x]);
                 return false;
             }
@@ -239,7 +241,7 @@ bool ReadImage(const QJsonValue& value, const QDir& folder, const ConvertChoices
 std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const QDir& folder,
                                       QString& error)
 {
-    const QString where = QStringLiteral("record %1").arg(index);
+    const QString where = QStringLiteral("record %1").arg(index + 1);
     if (!value.isObject()) {
         error = QStringLiteral("%1: %2 is not an object").arg(where).arg(Shown(value));
         return nullptr;

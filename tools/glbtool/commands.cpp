@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 // A JSON text larger than this is no base: the biggest base's text is a
@@ -15,8 +17,9 @@ namespace {
 constexpr qint64 kMaxJsonSize = qint64(64) << 20;
 
 // Writes the base as Save As... does. Records that did not fit under the size
-// limit are named on standard error; the save itself succeeded and wrote
-// exactly what the window's save writes, so the exit code stays 0.
+// limit are reported on standard error, the first of them by its number
+// (from 1); the save itself succeeded and wrote exactly what the window's
+// save writes, so the exit code stays 0.
 int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
 {
     SaveReport report;
@@ -32,11 +35,29 @@ int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
                                   "%4-byte limit and were left out; %5 of %6 written")
                        .arg(path)
                        .arg(report.leftOut)
-                       .arg(report.firstLeftOut)
+                       .arg(report.firstLeftOut + 1)
                        .arg(Grouped(kBaseSizeLimit))
                        .arg(report.written)
                        .arg(records.Count()));
     return kExitOk;
+}
+
+// Reads device to its end, or until it has given more than limit bytes.
+// A pipe gives what its writer has written so far at each read, so one read
+// is not enough: standard input is read until it ends.
+bool ReadToEnd(QIODevice& device, qint64 limit, QByteArray& text)
+{
+    text.clear();
+    std::vector<char> piece(std::size_t(1) << 16);
+    while (text.size() <= limit) {
+        const qint64 got = device.read(piece.data(), qint64(piece.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        text.append(piece.data(), got);
+    }
+    return true;
 }
 
 // The JSON text from path, or standard input for "-"; folder is where the
@@ -53,11 +74,10 @@ bool ReadJsonFile(const QString& path, QByteArray& text, QDir& folder)
         opened = file.open(QIODevice::ReadOnly);
         folder = QFileInfo(path).absoluteDir();
     }
-    if (!opened) {
+    if (!opened || !ReadToEnd(file, kMaxJsonSize, text)) {
         PrintError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
         return false;
     }
-    text = file.read(kMaxJsonSize + 1);
     if (text.size() > kMaxJsonSize) {
         PrintError(QStringLiteral("%1: larger than %2 bytes").arg(path, Grouped(kMaxJsonSize)));
         return false;
@@ -154,7 +174,7 @@ int RunInfo(const Invocation& call)
     if (room.report.leftOut > 0)
         PrintLine(QStringLiteral("A save leaves out %1 record(s), from record %2 on")
                       .arg(room.report.leftOut)
-                      .arg(room.report.firstLeftOut));
+                      .arg(room.report.firstLeftOut + 1));
     if (call.kind == BaseKind::Compressed && base.report.stop != LoadStop::EndOfFile)
         PrintLine(QStringLiteral("Read stopped early at byte offset %1: %2")
                       .arg(base.report.stopOffset)

@@ -32,8 +32,8 @@ constexpr Command kCommands[] = {
     {"check", "[--old] BASE", "exit 0 only if the whole file was read as a base", 1, true, false,
      RunCheck},
     {"export", "[--old] BASE DIR [--scale N]",
-     "one PNG a record, NNN_IDDDDD.png (row, ID), N times enlarged (default 1)", 2, true, true,
-     RunExport},
+     "one PNG a record, NNN_IDDDDD.png (row from 1, ID), N times enlarged (default 1)", 2, true,
+     true, RunExport},
     {"convert", "OLD OUT", "Import old base... then Save As...", 2, false, false, RunConvert},
 };
 
@@ -46,8 +46,9 @@ QString UsageText()
                     .arg(QLatin1String(command.form), QLatin1String(command.what));
     text += QStringLiteral("  glbtool --help | --version\n");
     text += QStringLiteral(
-        "\nRecords and rows count from 0. Exit codes: 0 success, 1 a file rejected or not\n"
-        "read or written, 2 wrong usage.\n");
+        "\nRecords, rows and columns count from 1: the first record is record 1, and\n"
+        "export names it 001_ID00007.png (for ID 7). Byte offsets count from 0.\n"
+        "Exit codes: 0 success, 1 a file rejected or not read or written, 2 wrong usage.\n");
     return text;
 }
 
