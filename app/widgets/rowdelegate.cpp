@@ -30,13 +30,22 @@ void RowCanvas::TextOut(int x, int y, const QString& text)
 
 void RowCanvas::MarkNotSaved(const QRect& rect, bool firstNotSaved)
 {
+    PaintNotSaved(mPainter, rect, firstNotSaved);
+}
+
+void PaintNotSaved(QPainter& painter, const QRect& rect, bool firstNotSaved, Qt::Edge limitEdge)
+{
     const QColor limit(176, 32, 32);
-    mPainter.fillRect(rect, QColor(255, 255, 255, 110));
+    painter.fillRect(rect, QColor(255, 255, 255, 110));
     QColor hatch = limit;
     hatch.setAlpha(150);
-    mPainter.fillRect(rect, QBrush(hatch, Qt::BDiagPattern));
-    if (firstNotSaved)
-        mPainter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 2), limit);
+    painter.fillRect(rect, QBrush(hatch, Qt::BDiagPattern));
+    if (!firstNotSaved)
+        return;
+    if (limitEdge == Qt::LeftEdge)
+        painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), limit);
+    else
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 2), limit);
 }
 
 OwnerDrawDelegate::OwnerDrawDelegate(int rowHeight, DrawItem drawItem, QObject* parent)

@@ -34,6 +34,14 @@ private:
     QColor mFontColor;
 };
 
+// Marks a record that a save would leave out, so that it cannot be taken for
+// one that will be saved: veiled and hatched, the background (the highlight
+// of a selected one, too) still showing through. The first of them also
+// shows where the limit falls: a line across its top, or down its left side
+// where records flow in rows.
+void PaintNotSaved(QPainter& painter, const QRect& rect, bool firstNotSaved,
+                   Qt::Edge limitEdge = Qt::TopEdge);
+
 // Draws the rows of an owner-drawn list: prepares the canvas (the list's font,
 // the window colour, or the highlight colours for the selected row), hands the
 // row to the list's draw handler and then marks the focused row with a dotted

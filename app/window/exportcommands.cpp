@@ -3,12 +3,14 @@
 // square of the scale chosen in the dialog.
 #include "tform1.h"
 
+#include "exportpictures.h"
 #include "filedialog.h"
 #include "messageboxes.h"
 #include "pictureexport.h"
 
-#include <QDir>
 #include <QFileInfo>
+
+#include <numeric>
 
 namespace {
 
@@ -44,20 +46,7 @@ void TForm1::ExportPicture1Click()
 
 void TForm1::ExportAllPictures1Click()
 {
-    const RecordListModel& records = mBase->Records();
-    if (records.Count() == 0 || !ExportFolderDialog1->Execute())
-        return;
-    // Named as glbtool export names them; a file of the same name is
-    // replaced. The first file that cannot be written ends the export.
-    const QDir folder(ExportFolderDialog1->FileName());
-    const int scale = ExportFolderDialog1->NumberChoice();
-    for (int row = 0; row < records.Count(); ++row) {
-        const TQLRecord& record = records.Record(row);
-        const QString path = folder.filePath(ExportName(row, record.ID));
-        QString error;
-        if (!WriteImageFile(PictureImage(record.PicData, scale), path, "png", &error)) {
-            ShowExportFailure(this, path, error);
-            return;
-        }
-    }
+    std::vector<int> rows(static_cast<std::size_t>(mBase->Records().Count()));
+    std::iota(rows.begin(), rows.end(), 0);
+    ExportPicturesToFolder(this, *ExportFolderDialog1, mBase->Records(), rows);
 }

@@ -215,6 +215,7 @@ void TForm1::CreateMenu()
 
     CreateEditMenu();
     CreatePictureItems();
+    CreateViewMenu();
 
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -287,6 +288,14 @@ void TForm1::CreatePictureItems()
     ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
     ExportFolderDialog1->ChooseFolder();
     ExportFolderDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
+}
+
+void TForm1::CreateViewMenu()
+{
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Overview1 = MenuItem(View1, "Overview1", QStringLiteral("&Overview"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
 }
 
 void TForm1::CreateRecordGroup()
@@ -383,6 +392,7 @@ void TForm1::BindEvents()
     connect(PasteAsNewRecord1, &QAction::triggered, this, &TForm1::PasteAsNewRecord1Click);
     connect(ExportPicture1, &QAction::triggered, this, &TForm1::ExportPicture1Click);
     connect(ExportAllPictures1, &QAction::triggered, this, &TForm1::ExportAllPictures1Click);
+    connect(Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
     connect(UndoTyping1, &QAction::triggered, this, [this] {
         if (FlyingEdit* edit = EnteredEditor())
             edit->undo();

@@ -13,6 +13,7 @@ class CapacityPanel;
 class CommandStates;
 class FileDialog;
 class FlyingEdit;
+class OverviewWindow;
 class OwnerDrawList;
 class QAction;
 class QFrame;
@@ -103,6 +104,10 @@ public:
     FileDialog* ExportDialog1 = nullptr;
     FileDialog* ExportFolderDialog1 = nullptr;
 
+    // The View menu, between Edit and Help.
+    QMenu* View1 = nullptr;
+    QAction* Overview1 = nullptr;
+
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
 
@@ -115,6 +120,9 @@ public:
     // drops and pastes. Its dialog changes them; they hold while the window
     // lives, and are written nowhere.
     ConvertChoices& Choices() { return mChoices; }
+
+    // The overview window, nullptr until it was first shown.
+    OverviewWindow* Overview() const { return mOverview; }
 
     // The selected record row, -1 for none.
     int SelectedRecordRow() const;
@@ -148,6 +156,9 @@ public:
     void ExportPicture1Click();
     void ExportAllPictures1Click();
 
+    // View menu.
+    void Overview1Click();
+
     // Record list.
     void LBQuillonClick();
     void LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect);
@@ -177,6 +188,7 @@ private:
     void CreateMenu();
     void CreateEditMenu();
     void CreatePictureItems();
+    void CreateViewMenu();
     void CreateRecordGroup();
     void CreateBlockGroup();
     void CreateDialogs();
@@ -210,4 +222,5 @@ private:
     ConvertChoices mChoices;
     RecordDrops* mDrops = nullptr;
     CommandStates* mCommandStates = nullptr;
+    OverviewWindow* mOverview = nullptr; // a window of its own, made when first shown
 };

@@ -148,10 +148,11 @@ void FileCommandsTest::layout()
 void FileCommandsTest::menu()
 {
     const QList<QAction*> top = mForm->MainMenu1->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top[0]->text(), QStringLiteral("&File"));
     QCOMPARE(top[1]->text(), QStringLiteral("&Edit")); // its items: undo_test.cpp
-    QCOMPARE(top[2]->text(), QStringLiteral("&Help"));
+    QCOMPARE(top[2]->text(), QStringLiteral("&View")); // the overview: overview_test.cpp
+    QCOMPARE(top[3]->text(), QStringLiteral("&Help"));
 
     struct Item {
         QAction* action;

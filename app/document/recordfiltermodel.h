@@ -1,0 +1,43 @@
+#pragma once
+
+#include "idfilter.h"
+
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+class RecordListModel;
+
+// The records a view shows of a base: those whose ID the filter text asks
+// for (idfilter.h), and when the switches are on, only those whose ID
+// another record uses too and only those a save would leave out. A filter
+// text that is no filter shows everything. Rows keep the base's order; the
+// filter follows every change to the base.
+class RecordFilterModel final : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit RecordFilterModel(const RecordListModel& records, QObject* parent = nullptr);
+
+    // False when text is no filter; everything shows then.
+    bool SetIdText(const QString& text);
+    bool IdTextValid() const { return mIdTextValid; }
+    void SetDuplicatesOnly(bool only);
+    void SetLeftOutOnly(bool only);
+
+    // The rows of the base that the proxy rows stand for, ascending.
+    std::vector<int> SourceRows(const QModelIndexList& indexes) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    void CountIds();
+    void Refilter();
+
+    const RecordListModel& mRecords;
+    IdFilter mIds;
+    bool mIdTextValid = true;
+    bool mDuplicatesOnly = false;
+    bool mLeftOutOnly = false;
+    std::vector<std::uint8_t> mUses; // records an ID is used by, up to 2
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class RecordFilterModel;
+class RecordListModel;
+
+// Draws a record of the overview as a cell: its picture framed with a thin
+// line, so that an all-white picture shows, enlarged by whole pixels Zoom()
+// times, and under it its ID as the lists show it ("%3.3d") and its row
+// number counted from 1. A record a save would leave out is veiled and
+// hatched as the record list draws it, and the first of them carries the
+// limit down its left side.
+class OverviewDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 3;
+
+    OverviewDelegate(const RecordListModel& records, const RecordFilterModel& shown,
+                     QObject* parent);
+
+    int Zoom() const { return mZoom; }
+    // Held to kMinZoom..kMaxZoom; the cells change size.
+    void SetZoom(int zoom);
+    // Every cell's size at the zoom, for a view whose cells are all alike.
+    QSize CellSize(const QFont& font) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QRect PictureFrame(const QRect& cell) const;
+
+    const RecordListModel& mRecords;
+    const RecordFilterModel& mShown;
+    int mZoom = 2;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QListView>
+
+#include <functional>
+#include <vector>
+
+class OverviewDelegate;
+class RecordFilterModel;
+
+// The overview's cells, flowing in rows that fill the width and reflow on
+// resize. Records are selected as in any file manager: click, Ctrl+click,
+// Shift+click, Ctrl+A, a rubber band dragged over cells, Shift+arrows.
+// Ctrl and the wheel zoom the pictures.
+//
+// The selected cells can be dragged to another place among the cells: a line
+// shows where they will go, and OnMoveTo hands over the base's rows of the
+// records and the row they go in front of. Picture files dragged onto the
+// cells are handed to OnFilesDropped with the row they go in front of.
+class OverviewGrid final : public QListView {
+    Q_OBJECT
+public:
+    OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate, QWidget* parent);
+
+    // The base's rows of the selected records, ascending.
+    std::vector<int> SelectedRows() const;
+    // The base's row of the current record, -1 for none.
+    int CurrentRow() const;
+    // Selects the records of the base's rows (those the filter shows), row
+    // current; nothing for an empty list.
+    void Select(const std::vector<int>& rows, int current);
+
+    // Sets the pictures' zoom and lays the cells out again.
+    void SetZoom(int zoom);
+
+    std::function<void(const std::vector<int>& rows, int gap)> OnMoveTo;
+    std::function<bool(const QStringList& files)> CanTakeFiles;
+    std::function<void(const QStringList& files, int gap)> OnFilesDropped;
+
+signals:
+    void ZoomRequested(int zoom);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The base's row the cells dropped at `at` go in front of.
+    int GapAt(QPoint at) const;
+    // Whether the drag is one of this grid's own cells.
+    bool OwnDrag(const QDropEvent& event) const;
+    void ShowGap(int gap);
+
+    RecordFilterModel& mShown;
+    OverviewDelegate& mDelegate;
+    int mWheelAngle = 0;
+    int mShownGap = -1; // the row the drop line stands in front of, -1 for none
+};

@@ -1,0 +1,21 @@
+// The View menu: the overview, a second window over the same base whose
+// current record is the one selected here, and the other way round.
+#include "tform1.h"
+
+#include "ownerdrawlist.h"
+#include "overviewwindow.h"
+
+void TForm1::Overview1Click()
+{
+    if (!mOverview) {
+        mOverview = new OverviewWindow(*mBase, mChoices, *ExportFolderDialog1, this);
+        connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [this](int row) {
+            if (row != SelectedRecordRow())
+                LBQuillon->SetItemIndex(row);
+        });
+        connect(LBQuillon->selectionModel(), &QItemSelectionModel::selectionChanged, mOverview,
+                [this] { mOverview->SetCurrentRow(SelectedRecordRow()); });
+        mOverview->SetCurrentRow(SelectedRecordRow());
+    }
+    mOverview->ShowAndRaise();
+}
