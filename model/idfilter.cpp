@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-
 namespace {
 
 std::optional<std::uint16_t> IdOf(const QString& text)

@@ -8,15 +8,18 @@ SaveLayout LayOutSave(int count, const std::function<int(int row)>& blockLength)
     qint64 end = kHeaderSize; // where the next record's length word would stand
     for (int row = 0; row < count; ++row) {
         const int lengthWord = blockLength(row) + 2;
-        if (!RecordFits(end, lengthWord)) {
+        if (layout.leftOut == 0 && !RecordFits(end, lengthWord)) {
             layout.firstLeftOut = row;
             layout.leftOut = count - row;
-            break;
+            layout.used = layout.written > 0 ? end - 2 : end;
         }
         end += 2 + lengthWord;
-        ++layout.written;
+        if (layout.leftOut == 0)
+            ++layout.written;
     }
-    layout.used = layout.written > 0 ? end - 2 : end;
+    layout.wanted = count > 0 ? end - 2 : end;
+    if (layout.leftOut == 0)
+        layout.used = layout.wanted;
     return layout;
 }
 

@@ -10,18 +10,20 @@
 // of each record's block alone, by the same rule as the writer's: the
 // records that fit under the 65,536-byte limit, the first one left out, and
 // the bytes of the limit used. Used is the file a save writes less the last
-// record's length word, which the limit does not count.
+// record's length word, which the limit does not count; wanted is the same
+// for all the records, as if there were no limit, so that the base is over
+// the limit by wanted - 65,536 bytes exactly when records are left out.
 struct SaveLayout {
     int written = 0;
     int leftOut = 0;
     int firstLeftOut = -1; // the row of the first record left out, -1 for none
     qint64 used = kHeaderSize;
+    qint64 wanted = kHeaderSize;
     bool operator==(const SaveLayout&) const = default;
 };
 
 // Lays out count records; blockLength(row) gives the length of the row's
-// block as SaveBase would compress it, and is asked only for the rows up to
-// the first that does not fit.
+// block as SaveBase would compress it, and is asked once for every row.
 SaveLayout LayOutSave(int count, const std::function<int(int row)>& blockLength);
 
 // The length of a picture's block as the writer compresses it, remembering

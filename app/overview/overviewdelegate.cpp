@@ -60,8 +60,8 @@ void OverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QPalette& palette = option.palette;
     painter->save();
     painter->setClipRect(cell);
-    painter->fillRect(cell, palette.color(QPalette::Active,
-                                          selected ? QPalette::Highlight : QPalette::Base));
+    painter->fillRect(
+        cell, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
 
     const QRect frame = PictureFrame(cell);
     painter->setPen(palette.color(QPalette::Mid));
@@ -69,8 +69,8 @@ void OverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     DrawPicture(*painter, frame.adjusted(1, 1, -1, -1), record.Image());
 
     painter->setFont(option.font);
-    painter->setPen(palette.color(QPalette::Active,
-                                  selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     const int lineHeight = QFontMetrics(option.font).height();
     QRect line(cell.left(), frame.bottom() + 1, cell.width(), lineHeight);
     painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop,

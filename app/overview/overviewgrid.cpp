@@ -20,8 +20,7 @@ namespace {
 class CellDrag final : public QMimeData {
     Q_OBJECT
 public:
-    CellDrag(const OverviewGrid& grid, std::vector<int> rows)
-        : mGrid(&grid), mRows(std::move(rows))
+    CellDrag(const OverviewGrid& grid, std::vector<int> rows) : mGrid(&grid), mRows(std::move(rows))
     {
     }
     bool From(const OverviewGrid* grid) const { return mGrid == grid; }
@@ -143,8 +142,8 @@ void OverviewGrid::dragMoveEvent(QDragMoveEvent* event)
 {
     const bool own = OwnDrag(*event);
     const DroppedFiles files = own ? DroppedFiles{} : ClassifyDroppedFiles(*event->mimeData());
-    const bool pictures = files.kind == DroppedFiles::Kind::Pictures &&
-                          (!CanTakeFiles || CanTakeFiles(files.files));
+    const bool pictures =
+        files.kind == DroppedFiles::Kind::Pictures && (!CanTakeFiles || CanTakeFiles(files.files));
     const Qt::DropAction action = own ? Qt::MoveAction : Qt::CopyAction;
     if ((!own && !pictures) || !(event->possibleActions() & action)) {
         event->ignore();
@@ -179,7 +178,8 @@ void OverviewGrid::dropEvent(QDropEvent* event)
         return;
     }
     const DroppedFiles files = ClassifyDroppedFiles(*event->mimeData());
-    if (files.kind != DroppedFiles::Kind::Pictures || !(event->possibleActions() & Qt::CopyAction)) {
+    if (files.kind != DroppedFiles::Kind::Pictures ||
+        !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return;
     }

@@ -175,9 +175,9 @@ void OverviewWindow::MakeMenus()
     edit->setObjectName(QStringLiteral("OverviewEdit"));
     edit->addActions({Undo, Redo});
     edit->addSeparator();
-    const QList<QAction*> records = {EditPicture, nullptr, Copy,     PasteAsNewRecords, nullptr,
-                                     Duplicate,   Delete,  MoveUp,   MoveDown,          nullptr,
-                                     SetIDs,      ExportSelected};
+    const QList<QAction*> records = {EditPicture, nullptr,   Copy,   PasteAsNewRecords,
+                                     nullptr,     Duplicate, Delete, MoveUp,
+                                     MoveDown,    nullptr,   SetIDs, ExportSelected};
     mContextMenu = new QMenu(this);
     for (QAction* action : records) {
         if (action) {

@@ -2,14 +2,14 @@
 
 #include "basedocument.h"
 
-#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
-#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kBarHeight = 5;
-constexpr int kMargin = 1;
 
 // Numbers as the messages write them: 65,536, whatever the locale.
 QString Grouped(qint64 number)
@@ -22,20 +22,90 @@ QString Counted(qint64 count, const QString& one, const QString& many)
     return count == 1 ? one : many.arg(Grouped(count));
 }
 
-QColor BarColour(const BaseFigures& figures, const QPalette& palette)
+qint64 BytesOver(const SaveLayout& layout)
 {
-    return figures.layout.leftOut > 0 ? QColor(176, 32, 32) : palette.color(QPalette::Highlight);
+    return layout.wanted - kBaseSizeLimit;
 }
 
 } // namespace
+
+QStringList CapacityLines(const BaseFigures& figures)
+{
+    const SaveLayout& layout = figures.layout;
+    const bool over = layout.leftOut > 0;
+    return {
+        over ? QStringLiteral("Over by %1 bytes").arg(Grouped(BytesOver(layout)))
+             : QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit)),
+        Counted(figures.records, QStringLiteral("1 record"), QStringLiteral("%1 records")),
+        over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
+             : QString(),
+        figures.unsaved ? QStringLiteral("Unsaved changes") : QString(),
+        figures.duplicatedIDs > 0 ? Counted(figures.duplicatedIDs, QStringLiteral("1 duplicate ID"),
+                                            QStringLiteral("%1 duplicate IDs"))
+                                  : QString()};
+}
+
+QString CapacityText(const BaseFigures& figures)
+{
+    const SaveLayout& layout = figures.layout;
+    QStringList sentences;
+    sentences << QStringLiteral("A save would use %1 of the %2 bytes a base may take.")
+                     .arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
+    sentences << Counted(figures.records, QStringLiteral("The base holds 1 record."),
+                         QStringLiteral("The base holds %1 records."));
+    if (layout.leftOut > 0)
+        sentences << QStringLiteral("It is over the limit by %1 bytes: a save would leave "
+                                    "out %2, from row %3 on.")
+                         .arg(Grouped(BytesOver(layout)),
+                              Counted(layout.leftOut, QStringLiteral("1 record"),
+                                      QStringLiteral("%1 records")),
+                              Grouped(layout.firstLeftOut + 1));
+    if (figures.unsaved)
+        sentences << QStringLiteral("It has changes that are not saved.");
+    if (figures.duplicatedIDs > 0)
+        sentences << Counted(figures.duplicatedIDs,
+                             QStringLiteral("1 ID is used by more than one record."),
+                             QStringLiteral("%1 IDs are used by more than one record each."));
+    return sentences.join(QLatin1Char('\n'));
+}
 
 CapacityPanel::CapacityPanel(const BaseDocument& base, QWidget* parent)
     : QWidget(parent), mBase(base)
 {
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Capacity"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 1, 0);
+    column->setSpacing(0);
+    for (std::size_t i = 0; i < mLines.size(); ++i) {
+        mLines[i] = new QLabel(this);
+        mLines[i]->setObjectName(QStringLiteral("CapacityLine%1").arg(i + 1));
+        column->addWidget(mLines[i]);
+        if (i == 0) {
+            mBar = new QProgressBar(this);
+            mBar->setObjectName(QStringLiteral("CapacityBar"));
+            mBar->setAccessibleName(QStringLiteral("Bytes used of the limit"));
+            mBar->setRange(0, int(kBaseSizeLimit));
+            mBar->setTextVisible(false);
+            mBar->setFixedHeight(kBarHeight);
+            column->addSpacing(1);
+            column->addWidget(mBar);
+            column->addSpacing(1);
+        }
+    }
+    column->addStretch(1);
     connect(&base.Records(), &RecordListModel::FiguresChanged, this, &CapacityPanel::ShowFigures);
     connect(&base, &BaseDocument::UnsavedChanged, this, &CapacityPanel::ShowFigures);
+    mFigures.records = -1; // shown at once below
     ShowFigures();
+}
+
+QStringList CapacityPanel::Lines() const
+{
+    QStringList lines;
+    for (const QLabel* line : mLines)
+        lines << line->text();
+    return lines;
 }
 
 void CapacityPanel::ShowFigures()
@@ -46,55 +116,16 @@ void CapacityPanel::ShowFigures()
     if (figures == mFigures)
         return;
     mFigures = figures;
-    update();
-}
-
-QStringList CapacityPanel::Lines() const
-{
-    const SaveLayout& layout = mFigures.layout;
-    QStringList lines;
-    lines << QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
-    lines << Counted(mFigures.records, QStringLiteral("1 record"), QStringLiteral("%1 records"));
-    lines << (layout.leftOut > 0
-                  ? QStringLiteral("%1 left out from row %2")
-                        .arg(Grouped(layout.leftOut), Grouped(layout.firstLeftOut + 1))
-                  : QString());
-    lines << (mFigures.unsaved ? QStringLiteral("Unsaved changes") : QString());
-    lines << (mFigures.duplicatedIDs > 0
-                  ? Counted(mFigures.duplicatedIDs, QStringLiteral("1 ID used more than once"),
-                            QStringLiteral("%1 IDs used more than once"))
-                  : QString());
-    return lines;
-}
-
-void CapacityPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QFontMetrics metrics(font());
-    const QStringList lines = Lines();
-    const int width = this->width() - 2 * kMargin;
-    int y = kMargin;
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(kMargin, y, width, metrics.height()), Qt::AlignLeft, lines[0]);
-    y += metrics.height();
-
-    // The bar: the share of the limit a save would use.
-    const QRect bar(kMargin, y + 1, width, kBarHeight);
-    painter.fillRect(bar, palette().color(QPalette::Base));
-    const qint64 used = std::min(mFigures.layout.used, kBaseSizeLimit);
-    painter.fillRect(
-        QRect(bar.topLeft(), QSize(int(bar.width() * used / kBaseSizeLimit), bar.height())),
-        BarColour(mFigures, palette()));
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(bar.adjusted(0, 0, -1, -1));
-    y += kBarHeight + 2;
-
-    painter.setPen(palette().color(QPalette::WindowText));
-    for (int i = 1; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        painter.drawText(QRect(kMargin, y, width, metrics.height()), Qt::AlignLeft,
-                         metrics.elidedText(lines[i], Qt::ElideRight, width));
-        y += metrics.height();
-    }
+    const QStringList lines = CapacityLines(figures);
+    for (std::size_t i = 0; i < mLines.size(); ++i)
+        mLines[i]->setText(lines[qsizetype(i)]);
+    mBar->setValue(int(std::min(figures.layout.used, kBaseSizeLimit)));
+    // Past the limit the bar is red.
+    QPalette palette = mBar->palette();
+    palette.setColor(QPalette::Highlight, figures.layout.leftOut > 0
+                                              ? QColor(176, 32, 32)
+                                              : QWidget::palette().color(QPalette::Highlight));
+    mBar->setPalette(palette);
+    setToolTip(CapacityText(figures));
+    setAccessibleDescription(toolTip());
 }

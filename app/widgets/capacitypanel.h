@@ -4,7 +4,11 @@
 
 #include <QWidget>
 
+#include <array>
+
 class BaseDocument;
+class QLabel;
+class QProgressBar;
 
 // What the panel shows of the base: how much of the 65,536-byte limit a save
 // would use, which records it would leave out, whether the base has unsaved
@@ -18,8 +22,11 @@ struct BaseFigures {
 };
 
 // The capacity panel in the record group: the bytes a save would use of the
-// limit, with a bar, the number of records, those a save would leave out,
-// unsaved changes and IDs used more than once, each in a line of its own. It
+// limit with a bar (past the limit, by how many bytes the base is over), the
+// number of records, the row from which a save would leave records out,
+// unsaved changes and the IDs used by more than one record, each in a line
+// of its own short enough to fit for any base; the full sentences are in its
+// tooltip. The lines are labels, which screen readers read as text. It
 // follows the document: every change to the base shows at once.
 class CapacityPanel : public QWidget {
     Q_OBJECT
@@ -30,12 +37,16 @@ public:
     // The panel's lines as they read; empty where there is nothing to say.
     QStringList Lines() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void ShowFigures();
 
     const BaseDocument& mBase;
     BaseFigures mFigures;
+    std::array<QLabel*, 5> mLines{};
+    QProgressBar* mBar = nullptr;
 };
+
+// The panel's lines for figures, short enough to fit its width.
+QStringList CapacityLines(const BaseFigures& figures);
+// The same in full sentences, for its tooltip.
+QString CapacityText(const BaseFigures& figures);

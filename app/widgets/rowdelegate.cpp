@@ -1,5 +1,7 @@
 #include "rowdelegate.h"
 
+#include "picturepainting.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -15,7 +17,7 @@ void RowCanvas::FillRect(const QRect& rect)
 
 void RowCanvas::Draw(int x, int y, const QImage& image)
 {
-    mPainter.drawImage(QPoint(x, y), image);
+    DrawPicture(mPainter, QRect(QPoint(x, y), image.size()), image);
 }
 
 void RowCanvas::TextOut(int x, int y, const QString& text)

@@ -2,8 +2,8 @@
 // current record is the one selected here, and the other way round.
 #include "tform1.h"
 
-#include "ownerdrawlist.h"
 #include "overviewwindow.h"
+#include "ownerdrawlist.h"
 
 void TForm1::Overview1Click()
 {

@@ -64,8 +64,13 @@ SaveLayout SavedLayout(const RecordSource& records)
     SaveReport report;
     if (!SaveBase(buffer, records, ids, &report))
         return {};
-    return {report.written, report.leftOut, report.firstLeftOut,
-            bytes.size() - (report.written > 0 ? 2 : 0)};
+    SaveLayout layout{report.written, report.leftOut, report.firstLeftOut,
+                      bytes.size() - (report.written > 0 ? 2 : 0)};
+    // Without the limit, the same records one after another.
+    layout.wanted = layout.used;
+    for (int row = report.written; row < records.Count(); ++row)
+        layout.wanted += 4 + Block(records.Record(row).PicData).size();
+    return layout;
 }
 
 // The rows that dataChanged signals of spy covered.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -90,6 +91,8 @@ class CapacityTest : public WindowTestCase {
 private slots:
     void thePanelShowsWhatASaveWouldWrite_data();
     void thePanelShowsWhatASaveWouldWrite();
+    void everyLineFitsThePanel_data();
+    void everyLineFitsThePanel();
     void thePanelSaysWhenTheBaseDiffersFromItsFile();
     void thePanelCountsIDsUsedMoreThanOnce();
     void rowsPastTheLimitAreDrawnApart();
@@ -116,19 +119,22 @@ void CapacityTest::thePanelShowsWhatASaveWouldWrite_data()
     QTest::addColumn<std::vector<int>>("last"); // their block lengths (0: all white)
     QTest::addColumn<qint64>("used");
     QTest::addColumn<int>("leftOut");
-    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("firstLine"); // past the limit: by how much it is over
 
     QTest::newRow("empty") << 24 << std::vector<int>{} << qint64(24) << 0 << "24 of 65,536 bytes";
     QTest::newRow("one record") << 24 << std::vector<int>{100} << qint64(126) << 0
                                 << "126 of 65,536 bytes";
     QTest::newRow("exactly full") << 65538 << std::vector<int>{} << qint64(65536) << 0
                                   << "65,536 of 65,536 bytes";
-    QTest::newRow("one past the limit")
-        << 65538 << std::vector<int>{0} << qint64(65536) << 1 << "65,536 of 65,536 bytes";
+    // The white picture's block, 4 bytes of length word and ID before it,
+    // less the last length word, which the limit does not count.
+    const int white = int(Block(White()).size());
+    QTest::newRow("one past the limit") << 65538 << std::vector<int>{0} << qint64(65536) << 1
+                                        << QStringLiteral("Over by %1 bytes").arg(white + 4);
     QTest::newRow("65,000 + 536") << 65000 << std::vector<int>{534, 0} << qint64(65536) << 1
-                                  << "65,536 of 65,536 bytes";
+                                  << QStringLiteral("Over by %1 bytes").arg(white + 4);
     QTest::newRow("65,000 + 537") << 65000 << std::vector<int>{535, 0} << qint64(64998) << 2
-                                  << "64,998 of 65,536 bytes";
+                                  << QStringLiteral("Over by %1 bytes").arg(white + 4 + 1);
 }
 
 void CapacityTest::thePanelShowsWhatASaveWouldWrite()
@@ -158,10 +164,51 @@ void CapacityTest::thePanelShowsWhatASaveWouldWrite()
     const int count = records.Count();
     QCOMPARE(lines.at(1),
              count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count));
-    QCOMPARE(lines.at(2), leftOut > 0 ? QStringLiteral("%1 left out from row %2")
-                                            .arg(leftOut)
-                                            .arg(saved.report.firstLeftOut + 1)
-                                      : QString());
+    QCOMPARE(lines.at(2),
+             leftOut > 0 ? QStringLiteral("Left out from row %1").arg(saved.report.firstLeftOut + 1)
+                         : QString());
+    // The whole of it in the tooltip, which screen readers read too.
+    const QString text = mForm->CapacityPanel1->toolTip();
+    QVERIFY2(text.contains(QStringLiteral("A save would use")), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("would leave out %1 record").arg(leftOut)), leftOut > 0);
+    QCOMPARE(mForm->CapacityPanel1->accessibleDescription(), text);
+}
+
+void CapacityTest::everyLineFitsThePanel_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("firstLeftOut");
+    QTest::addColumn<qint64>("wanted");
+    QTest::addColumn<int>("duplicatedIDs");
+
+    // 4,367 records of the longest blocks, and as many IDs used twice as can be.
+    QTest::newRow("the largest base") << 4367 << 107 << qint64(24 + 4367 * 611) << 2183;
+    QTest::newRow("one over, late") << 4367 << 4366 << qint64(65537) << 1;
+    QTest::newRow("full, all duplicates") << 4367 << -1 << qint64(65536) << 2183;
+}
+
+void CapacityTest::everyLineFitsThePanel()
+{
+    QFETCH(int, records);
+    QFETCH(int, firstLeftOut);
+    QFETCH(qint64, wanted);
+    QFETCH(int, duplicatedIDs);
+
+    SaveLayout layout;
+    layout.firstLeftOut = firstLeftOut;
+    layout.leftOut = firstLeftOut < 0 ? 0 : records - firstLeftOut;
+    layout.written = records - layout.leftOut;
+    layout.used = std::min<qint64>(wanted, 65536);
+    layout.wanted = wanted;
+    const QStringList lines = CapacityLines({layout, records, duplicatedIDs, true});
+    const QLabel* label =
+        mForm->CapacityPanel1->findChild<QLabel*>(QStringLiteral("CapacityLine1"));
+    QVERIFY(label);
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(),
+                 qPrintable(line));
+    QCOMPARE(lines.at(0).startsWith(QStringLiteral("Over by")), firstLeftOut >= 0);
 }
 
 void CapacityTest::thePanelSaysWhenTheBaseDiffersFromItsFile()
@@ -192,10 +239,10 @@ void CapacityTest::thePanelSaysWhenTheBaseDiffersFromItsFile()
 void CapacityTest::thePanelCountsIDsUsedMoreThanOnce()
 {
     OpenBase({7, 8, 7, 9, 9, 9});
-    QCOMPARE(PanelLines().at(4), QStringLiteral("2 IDs used more than once"));
+    QCOMPARE(PanelLines().at(4), QStringLiteral("2 duplicate IDs"));
     ClickRow(mForm->LBQuillon, 2);
     Press(Qt::Key_Delete, {});
-    QCOMPARE(PanelLines().at(4), QStringLiteral("1 ID used more than once"));
+    QCOMPARE(PanelLines().at(4), QStringLiteral("1 duplicate ID"));
     ClickRow(mForm->LBQuillon, 3);
     Press(Qt::Key_Delete, {});
     Press(Qt::Key_Delete, {});
@@ -233,7 +280,7 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
     ClickRow(mForm->LBQuillon, last);
     Press(Qt::Key_D);
     Press(Qt::Key_D);
-    QVERIFY(PanelLines().at(2).startsWith(QStringLiteral("3 left out from row ")));
+    QVERIFY(PanelLines().at(2).startsWith(QStringLiteral("Left out from row ")));
     DrawnRow(mForm->LBQuillon, last + 2);
     QVERIFY(mForm->grab().save(QStringLiteral(SCREENSHOT_PATH)));
 }

@@ -78,13 +78,15 @@ void FileCommandsTest::startState()
             form.font().family() == QStringLiteral("DejaVu Sans"));
     QCOMPARE(form.font().pixelSize(), 11);
 
-    // Only the two lists have hints (the capacity panel has none either).
+    // Of the form's controls only the two lists have hints; the capacity
+    // panel, added beside them, says its figures in full in its own.
     QCOMPARE(form.LBQuillon->toolTip(),
              QStringLiteral("[Ins] - add; [Del] - remove; [0]..[9] or [Enter] - edit ID"));
     QCOMPARE(form.LBBlockList->toolTip(),
              QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
     for (QWidget* control : form.findChildren<QWidget*>())
-        if (control->window() == &form && control != form.LBQuillon && control != form.LBBlockList)
+        if (control->window() == &form && control != form.LBQuillon &&
+            control != form.LBBlockList && control != form.CapacityPanel1)
             QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
 
     // The focus goes round the controls in their tab order.
