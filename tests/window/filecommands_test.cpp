@@ -86,7 +86,8 @@ void FileCommandsTest::startState()
              QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
     for (QWidget* control : form.findChildren<QWidget*>())
         if (control->window() == &form && control != form.LBQuillon &&
-            control != form.LBBlockList && control != form.CapacityPanel1)
+            control != form.LBBlockList &&
+            control->objectName() != QStringLiteral("CapacityPanel1"))
             QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
 
     // The focus goes round the controls in their tab order.
