@@ -40,7 +40,10 @@ private:
     const std::atomic<bool>& mCancelled;
 };
 
-PictureRead WholePicture(const QString& path, const std::atomic<bool>& cancelled)
+// The whole picture in 32-bit RGB; asRead, when given, gets it as the file
+// holds it (with its alpha), for a preview that looks as a preview read does.
+PictureRead WholePicture(const QString& path, const std::atomic<bool>& cancelled,
+                         QImage* asRead = nullptr)
 {
     PictureRead read;
     RequestFile file(path, cancelled);
@@ -50,11 +53,14 @@ PictureRead WholePicture(const QString& path, const std::atomic<bool>& cancelled
         std::optional<TBitmap> picture = ReadPicture(file);
         if (!picture)
             return read;
+        if (asRead)
+            *asRead = picture->Image();
         picture->SetPixelFormat(TPixelFormat::pf24bit);
         read.image = picture->Image();
         read.size = read.image.size();
     } catch (const std::bad_alloc&) {
         // No memory for the picture: refused like a picture beyond the limit.
+        read = {};
     }
     return read;
 }
@@ -73,12 +79,12 @@ PictureRead Preview(const QString& path, QSize box, const std::atomic<bool>& can
     return read;
 }
 
-PictureRead PreviewOfWhole(const PictureRead& whole, QSize box)
+PictureRead PreviewOfWhole(const PictureRead& whole, const QImage& asRead, QSize box)
 {
     PictureRead read = whole;
     read.preview = true;
     if (!whole.image.isNull())
-        read.image = PreviewOf(whole.image, box);
+        read.image = PreviewOf(asRead, box);
     return read;
 }
 
@@ -138,12 +144,16 @@ void PictureReader::Start(const std::shared_ptr<Request>& request)
         if (cancelled)
             return;
         if (PreviewIsCheaperThanWhole(path)) {
-            mPool.start([=, &cancelled] { post(Preview(path, box, cancelled)); });
+            // The preview first, then the whole picture: read one after the
+            // other, each has a core to itself beside the window's thread.
+            post(Preview(path, box, cancelled));
             post(WholePicture(path, cancelled));
             return;
         }
-        const PictureRead whole = WholePicture(path, cancelled);
-        post(PreviewOfWhole(whole, box));
+        QImage asRead;
+        const PictureRead whole = WholePicture(path, cancelled, &asRead);
+        post(PreviewOfWhole(whole, asRead, box));
+        asRead = {};
         post(whole);
     });
 }

@@ -26,17 +26,18 @@ struct PictureRead {
 
 // Reads picture files off the window's thread: a request returns at once, and
 // what it asked for arrives later through Delivered, on the thread the reader
-// lives in (the window's), each part once: the preview, the whole picture, in
-// the order they are ready.
+// lives in (the window's), each part once: the preview, then the whole
+// picture.
 //
 // Reads go through model/picturefile.h, so they refuse and define exactly what
 // Change picture's own read does: the declared size is held to the limit from
 // the header before anything is decoded, and every pixel is defined. A
 // request for both a preview and the whole picture reads the file once where
 // the format gives a preview no cheaper than a whole read (PNG, BMP: the
-// preview is then scaled from the whole picture), and twice at once where it
-// does (JPEG decodes a preview at an eighth of the size in a fraction of the
-// time, so the preview shows long before the whole picture is there).
+// preview is then scaled from the whole picture), and twice where it does
+// (JPEG decodes a preview at an eighth of the size in a fraction of the time:
+// the preview is read first and shows long before the whole picture is
+// there).
 //
 // A cancelled request delivers nothing more, and its reads stop at their next
 // block of the file instead of decoding the rest: moving the cursor through a

@@ -124,6 +124,7 @@ QCompleter* FileDialog::NameCompleter() const
 bool FileDialog::Execute()
 {
     QFileDialog& dialog = MadeDialog();
+    ResumeReading();
     if (!mFileName.isEmpty())
         dialog.selectFile(mFileName);
     FitToScreen();
@@ -262,6 +263,7 @@ void FileDialog::ShowPreview(const QString& path)
         return; // the same file, unchanged: already shown or on its way
     mReader->Cancel(mReading);
     mReading = 0;
+    mInterrupted = false;
     mShown = stamp;
     if (mConvert)
         mConvert->SetSource({});
@@ -303,14 +305,22 @@ void FileDialog::ShowNoPicture()
 
 void FileDialog::StopReading()
 {
-    // A read still under way when the dialog closes stops; the next showing
-    // reads the file under the cursor again. What was read stays shown.
+    // A read still under way when the dialog closes stops, and starts again
+    // when the dialog is shown next: the cursor is still on that file, and
+    // the dialog would not say so again. What was read stays shown.
     if (!ReadingPicture())
         return;
     mReader->Cancel(mReading);
     mReading = 0;
+    mInterrupted = true;
+}
+
+void FileDialog::ResumeReading()
+{
+    if (!mInterrupted)
+        return;
+    mInterrupted = false;
+    const QString path = mShown.path;
     mShown = {};
-    if (mConvert)
-        mConvert->SetSource({});
-    ShowNoPicture();
+    ShowPreview(path);
 }

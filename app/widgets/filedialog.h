@@ -80,6 +80,7 @@ private:
     void TakeRead(const PictureRead& read);
     void ShowNoPicture();
     void StopReading();
+    void ResumeReading();
 
     QWidget* mParent;
     QFileDialog::AcceptMode mMode;
@@ -102,6 +103,7 @@ private:
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
     FileStamp mShown;
+    bool mInterrupted = false; // its read stopped when the dialog closed
     ConvertChoices* mChoices = nullptr;
     ConvertPane* mConvert = nullptr;
     QString mTitle;
