@@ -231,6 +231,10 @@ void DialogFitTest::resultPicturesAreDrawnInTheFourGreys()
                                   .arg(QString::fromLatin1(name))
                                   .arg(seen.size()));
         }
+        // For the eye: the dialog with a picture and its result.
+        shown->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/glintbook-changepicture-%1-x%2.png")
+                .arg(qEnvironmentVariable("GLB_SCREEN"), qEnvironmentVariable("QT_SCALE_FACTOR")));
         shown->reject();
         return true;
     });
