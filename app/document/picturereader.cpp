@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QTimer>
 
 #include <atomic>
 #include <new>
@@ -144,10 +145,10 @@ void PictureReader::Start(const std::shared_ptr<Request>& request)
         if (cancelled)
             return;
         if (PreviewIsCheaperThanWhole(path)) {
-            // The preview first, then the whole picture: read one after the
-            // other, each has a core to itself beside the window's thread.
             post(Preview(path, box, cancelled));
-            post(WholePicture(path, cancelled));
+            QMetaObject::invokeMethod(
+                this, [this, request, post] { ReadWholeAfterRest(request, post); },
+                Qt::QueuedConnection);
             return;
         }
         QImage asRead;
@@ -155,6 +156,21 @@ void PictureReader::Start(const std::shared_ptr<Request>& request)
         post(PreviewOfWhole(whole, asRead, box));
         asRead = {};
         post(whole);
+    });
+}
+
+void PictureReader::ReadWholeAfterRest(const std::shared_ptr<Request>& request,
+                                       const std::function<void(PictureRead)>& post)
+{
+    // A JPEG read cannot be stopped part-way (libjpeg decodes to the end
+    // whatever the file then gives), so the whole picture of a file the user
+    // only passes over would take a core for nothing: it is read once the
+    // preview has shown for a moment and the request still stands.
+    QTimer::singleShot(kRestBeforeWholeRead, this, [this, request, post] {
+        if (request->cancelled)
+            return;
+        const QString path = request->path;
+        mPool.start([path, request, post] { post(WholePicture(path, request->cancelled)); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -37,7 +38,9 @@ struct PictureRead {
 // preview is then scaled from the whole picture), and twice where it does
 // (JPEG decodes a preview at an eighth of the size in a fraction of the time:
 // the preview is read first and shows long before the whole picture is
-// there).
+// there). Such a whole read starts kRestBeforeWholeRead after the preview
+// was delivered, if the request still stands then: walking through a folder
+// of large JPEGs decodes only the previews of the files passed over.
 //
 // A cancelled request delivers nothing more, and its reads stop at their next
 // block of the file instead of decoding the rest: moving the cursor through a
@@ -50,6 +53,11 @@ class PictureReader final : public QObject {
     Q_OBJECT
 public:
     using Ticket = quint64;
+
+    // Milliseconds a request that reads its preview on its own waits, once
+    // the preview is delivered, before its whole picture is read: longer
+    // than a key held down takes to move on to the next file.
+    static constexpr int kRestBeforeWholeRead = 150;
 
     // What a request asks for: a preview fitting in previewBox (no preview for
     // an empty box), the whole picture, or both.
@@ -77,6 +85,8 @@ signals:
 private:
     struct Request;
     void Start(const std::shared_ptr<Request>& request);
+    void ReadWholeAfterRest(const std::shared_ptr<Request>& request,
+                            const std::function<void(PictureRead)>& post);
     void Deliver(const std::shared_ptr<Request>& request, const PictureRead& read);
 
     QThreadPool mPool;
