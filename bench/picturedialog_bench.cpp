@@ -1,16 +1,20 @@
 // Change picture's dialog as users run it, on the offscreen platform: the
-// window's own dialog, shown modally, the cursor put on a file in its list.
+// window's own dialog, opened by its own command and left open while every
+// benchmark runs, the cursor put on a file in its list as a click does.
 //
-// preview: a large PNG and a large photo-like JPEG, each until the preview
-// shows it, against Qt's reader reading the same file at the preview's size.
-// The cursor moves between two copies of the picture, so that every round is
-// a file not read before, as when the user walks through a folder; the whole
-// picture the choices pane reads meanwhile is part of the product's cost.
+// preview: a large photo-like PNG and JPEG, each until the preview shows it,
+// against Qt's reader reading the same file at the preview's size. The
+// cursor moves between two copies of the picture, so that every round is a
+// file not read before, as when the user walks through a folder; for the
+// PNG the whole picture the choices pane needs comes from the same read and
+// is part of the product's cost. The side is 8,000, or the largest below it
+// whose picture lies within the allocation limit (Qt 6.4's 128 MiB allows
+// 5,700): a larger one is refused unread, which measures no reading.
 //
 // choices: one step of the contrast spin box with a 4,000 x 4,000 picture
 // under the cursor and scale "average", levels "diffuse" chosen, until the
 // result shows, against ImportPicture of the decoded picture with the same
-// choices.
+// choices; the result is checked to be Change picture's.
 
 #include "convertpane.h"
 #include "filedialog.h"
@@ -156,22 +160,20 @@ std::optional<FileList> ListOf(QFileDialog& dialog, const QString& path)
     return list;
 }
 
-// Runs body inside Change picture's dialog, shown as the window shows it,
-// and closes the dialog after it.
+// Runs body in Change picture's dialog, which stays open while the
+// benchmarks run (see main), as a user's stays open while they look through
+// a folder; then lets the dialog finish what it is reading, with the clock
+// stopped, so that the other side of the ratio runs on a quiet process.
 void InDialog(benchmark::State& state, const std::function<void(QFileDialog&)>& body)
 {
     FileDialog* dialog = gForm->OpenPictureDialog1;
-    QTimer::singleShot(0, [&] {
-        QFileDialog* shown = dialog->Dialog();
-        if (!shown)
-            state.SkipWithError("no dialog");
-        else
-            body(*shown);
-        if (shown)
-            shown->reject();
-    });
-    if (dialog->Execute())
-        state.SkipWithError("the dialog took a file");
+    if (!dialog->Dialog() || !dialog->Dialog()->isVisible()) {
+        state.SkipWithError("no dialog");
+        return;
+    }
+    body(*dialog->Dialog());
+    if (!HandleEventsUntil([dialog] { return !dialog->ReadingPicture(); }))
+        state.SkipWithError("the dialog never finished reading");
 }
 
 // ---- Preview ---------------------------------------------------------------
@@ -331,12 +333,22 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
     gForm = &form;
-    return RunRatioBenchmarks(argc, argv,
-                              {
-                                  {"preview (PNG)", "PreviewPng_product", 1, "PreviewPng_floor", 1,
-                                   1.2, RatioGoal::Clock::Wall},
-                                  {"preview (JPEG)", "PreviewJpeg_product", 1, "PreviewJpeg_floor",
-                                   1, 1.2, RatioGoal::Clock::Wall},
-                                  {"choices", "Choices_product", 1, "Choices_floor", 1, 1.2},
-                              });
+    // Every benchmark runs inside Change picture's dialog, shown modally by
+    // the window's own command path.
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        status = RunRatioBenchmarks(argc, argv,
+                                    {
+                                        {"preview (PNG)", "PreviewPng_product", 1,
+                                         "PreviewPng_floor", 1, 1.2, RatioGoal::Clock::Wall},
+                                        {"preview (JPEG)", "PreviewJpeg_product", 1,
+                                         "PreviewJpeg_floor", 1, 1.2, RatioGoal::Clock::Wall},
+                                        {"choices", "Choices_product", 1, "Choices_floor", 1, 1.2},
+                                    });
+        if (QFileDialog* dialog = form.OpenPictureDialog1->Dialog())
+            dialog->reject();
+    });
+    if (form.OpenPictureDialog1->Execute())
+        return 2;
+    return status;
 }
