@@ -34,6 +34,9 @@ run "$BIN/bench_core"
 run "$BIN/bench_convert"
 # Scrolling and how opening grows, in the window, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
+# Change picture's preview of large pictures and its choices pane, in the
+# window's own dialog, on the offscreen platform.
+run env QT_QPA_PLATFORM=offscreen "$BIN/bench_picturedialog"
 # Start-up, as whole processes, under a virtual X server and on the offscreen
 # platform; memory, in the editor's process, with the latter.
 run xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -17,26 +18,52 @@ QSize ReadableSize(QSize declared)
     return declared;
 }
 
+// An image of size and format with every pixel zero (black), for a reader to
+// read into: readers that write into an image of the right size and format
+// reuse it, so rows a truncated file leaves unwritten are black instead of
+// whatever the allocation held. A null image where either is unknown.
+QImage ZeroedImage(QSize size, QImage::Format format)
+{
+    if (!size.isValid() || format == QImage::Format_Invalid)
+        return {};
+    QImage image(size, format);
+    if (!image.isNull())
+        image.fill(0);
+    return image;
+}
+
+// Reads the whole picture the reader is at, its declared size already held
+// to the limit (or unknown).
+std::optional<QImage> ReadWhole(QImageReader& reader, QSize declared)
+{
+    QImage image = ZeroedImage(declared, reader.imageFormat());
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+// The declared size, or nothing when it is beyond the limit; a size the
+// header does not give comes back invalid, for Qt's own limit to guard.
+std::optional<QSize> DeclaredWithinLimit(QImageReader& reader)
+{
+    const QSize size = ReadableSize(reader.size());
+    if (size.isValid() && !WithinPictureLimit(size))
+        return std::nullopt;
+    return size;
+}
+
 } // namespace
 
 std::optional<TBitmap> ReadPicture(QIODevice& device)
 {
     QImageReader reader(&device);
-    const QSize size = ReadableSize(reader.size());
-    const QImage::Format format = reader.imageFormat();
-    QImage image;
-    // Readers that write into an image of the right size and format reuse it;
-    // zeroing it first means rows a truncated file leaves unwritten are black
-    // instead of whatever the allocation held. The header's size is checked
-    // against the allocation limit before anything is allocated.
-    if (size.isValid() && format != QImage::Format_Invalid && WithinPictureLimit(size)) {
-        image = QImage(size, format);
-        if (!image.isNull())
-            image.fill(0);
-    }
-    if (!reader.read(&image) || image.isNull())
+    const std::optional<QSize> size = DeclaredWithinLimit(reader);
+    if (!size)
         return std::nullopt;
-    return TBitmap(std::move(image));
+    std::optional<QImage> image = ReadWhole(reader, *size);
+    if (!image)
+        return std::nullopt;
+    return TBitmap(std::move(*image));
 }
 
 std::optional<TBitmap> ReadPictureFile(const QString& path)
@@ -45,6 +72,58 @@ std::optional<TBitmap> ReadPictureFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ReadPicture(file);
+}
+
+std::optional<PicturePreview> ReadPicturePreview(QIODevice& device, QSize box)
+{
+    QImageReader reader(&device);
+    const std::optional<QSize> size = DeclaredWithinLimit(reader);
+    if (!size)
+        return std::nullopt;
+    const QSize shown = PreviewSize(*size, box);
+    if (!size->isValid() || shown == *size || !DecodesScaled(reader.format())) {
+        // Read whole, then scaled: what a scaled read of these costs anyway.
+        std::optional<QImage> whole = ReadWhole(reader, *size);
+        if (!whole)
+            return std::nullopt;
+        return PicturePreview{PreviewOf(*whole, box), whole->size()};
+    }
+    reader.setScaledSize(shown);
+    QImage image = ZeroedImage(shown, reader.imageFormat());
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return PicturePreview{std::move(image), *size};
+}
+
+QSize PreviewSize(QSize size, QSize box)
+{
+    if (!size.isValid() || (size.width() <= box.width() && size.height() <= box.height()))
+        return size;
+    const QSize scaled = size.scaled(box, Qt::KeepAspectRatio);
+    return {std::max(1, scaled.width()), std::max(1, scaled.height())};
+}
+
+QImage PreviewOf(const QImage& picture, QSize box)
+{
+    const QSize shown = PreviewSize(picture.size(), box);
+    if (shown == picture.size())
+        return picture;
+    // Smooth scaling weighs every source pixel, which for a picture of many
+    // million pixels costs a tenth of reading it; four samples a preview
+    // pixel each way first look the same and cost next to nothing.
+    const QSize sampled = shown * 4;
+    const QImage few = picture.width() > sampled.width() && picture.height() > sampled.height()
+                           ? picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                           : picture;
+    return few.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool DecodesScaled(const QByteArray& format)
+{
+    // libjpeg decodes at a half, a quarter or an eighth of the size straight
+    // from the compressed blocks. Qt's other readers, PNG among them, decode
+    // every pixel and scale afterwards.
+    return format == "jpeg" || format == "jpg";
 }
 
 std::optional<TBitmap> PictureFromImage(QImage image)

@@ -17,6 +17,9 @@ ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* parent)
     : QWidget(parent), mChoices(choices)
 {
     setObjectName(QStringLiteral("ConvertPane"));
+    mPending.setSingleShot(true);
+    mPending.setInterval(0);
+    connect(&mPending, &QTimer::timeout, this, &ConvertPane::Convert);
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     mScale = ChoiceBox("ConvertScale", ScaleNames(), int(choices.scale));
@@ -50,7 +53,7 @@ ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* parent)
     column->addLayout(form);
     column->addWidget(new QLabel(tr("Becomes:"), this));
     column->addLayout(pictures);
-    Convert();
+    ShowConverted();
 }
 
 QComboBox* ConvertPane::ChoiceBox(const char* name, const QStringList& names, int chosen)
@@ -88,7 +91,16 @@ QWidget* ConvertPane::Framed(PreviewBox* box)
 void ConvertPane::SetSource(const QImage& source)
 {
     mSource = source;
-    Convert();
+    if (!mSource.isNull() && mSource.format() != QImage::Format_RGB32)
+        mSource = mSource.convertToFormat(QImage::Format_RGB32); // null when out of memory
+    if (mSource.isNull()) {
+        // Nothing to wait for: the boxes clear at once.
+        mPending.stop();
+        mConverted.reset();
+        ShowConverted();
+        return;
+    }
+    mPending.start();
 }
 
 void ConvertPane::TakeChoices()
@@ -99,7 +111,8 @@ void ConvertPane::TakeChoices()
     mChoices.contrast = mContrast->value();
     mChoices.brightness = mBrightness->value();
     mChoices.invert = mInvert->isChecked();
-    Convert();
+    if (!mSource.isNull())
+        mPending.start();
 }
 
 void ConvertPane::Convert()
@@ -110,6 +123,11 @@ void ConvertPane::Convert()
     } catch (const std::bad_alloc&) {
         // A picture there is no memory to convert shows nothing.
     }
+    ShowConverted();
+}
+
+void ConvertPane::ShowConverted()
+{
     if (!mConverted) {
         mNatural->Clear();
         mEnlarged->Clear();

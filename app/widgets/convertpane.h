@@ -4,6 +4,7 @@
 #include "pictureconvert.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -16,8 +17,13 @@ class QSpinBox;
 // The conversion choices of Change picture, shown beside the file list of its
 // dialog: scale, levels and fit to choose from, contrast and brightness from
 // -100 to 100, invert; under them the picture the file under the cursor
-// becomes with them, at its natural size and three times enlarged. The
-// picture follows every change of a choice and of the file at once.
+// becomes with them, at its natural size and three times enlarged.
+//
+// The source is held as given (the whole picture, read once); a change of a
+// choice only converts it again. Changes are gathered: a conversion runs once
+// the events already waiting are handled, with the choices as they then
+// stand, so that a spin box's arrow held down or keys typed fast cost one
+// conversion for each time the window catches up, not one a step.
 //
 // The choices belong to the window, which uses them for every picture it
 // takes in, and only this pane changes them: as the user chooses, whether or
@@ -27,10 +33,15 @@ class ConvertPane final : public QWidget {
 public:
     ConvertPane(ConvertChoices& choices, QWidget* parent);
 
-    // The picture the choices are shown on; a null image shows nothing.
+    // The picture the choices are shown on; a null image shows nothing at
+    // once. Best given in 32-bit RGB (as PictureReader gives it): another
+    // format is converted here, once.
     void SetSource(const QImage& source);
     // The picture shown, nothing when there is none.
     const std::optional<PackedPicture>& Converted() const { return mConverted; }
+    // True while a change waits for its conversion; once false, Converted()
+    // is the source converted with the current choices.
+    [[nodiscard]] bool Converting() const { return mPending.isActive(); }
 
 private:
     QComboBox* ChoiceBox(const char* name, const QStringList& names, int chosen);
@@ -38,10 +49,12 @@ private:
     QWidget* Framed(PreviewBox* box);
     void TakeChoices();
     void Convert();
+    void ShowConverted();
 
     ConvertChoices& mChoices;
     QImage mSource;
     std::optional<PackedPicture> mConverted;
+    QTimer mPending;
     QComboBox* mScale = nullptr;
     QComboBox* mLevels = nullptr;
     QComboBox* mFit = nullptr;

@@ -1,7 +1,6 @@
 #include "filedialog.h"
 
 #include "convertpane.h"
-#include "picturefile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,8 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,46 @@ protected:
 private:
     const QWidget* mDialog;
 };
+
+// The preview and choices beside the files: as tall as they are where the
+// screen has room (a plain scroll area would ask for less), scrolled where it
+// has not, and always as wide as they are with room for the scroll bar.
+class PaneScrollArea final : public QScrollArea {
+public:
+    PaneScrollArea(QWidget* pane, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("PicturePaneScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(pane);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize pane = widget()->minimumSizeHint();
+        return {pane.width() + verticalScrollBar()->sizeHint().width(),
+                std::min(pane.height(), 4 * fontMetrics().height())};
+    }
+};
+
+// The room a window of parent's may take on its screen: the screen's
+// available area less the frame the window system puts round a window, as
+// parent's window has it.
+QSize RoomOnScreen(const QWidget* parent)
+{
+    const QWidget* window = parent->window();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QSize frameSize = frame.size() - inner.size();
+    return window->screen()->availableGeometry().size() - frameSize;
+}
 
 } // namespace
 
@@ -82,14 +126,27 @@ QCompleter* FileDialog::NameCompleter() const
 bool FileDialog::Execute()
 {
     QFileDialog& dialog = MadeDialog();
+    ResumeReading();
     if (!mFileName.isEmpty())
         dialog.selectFile(mFileName);
+    FitToScreen();
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    StopReading();
     ReturnToWindow();
     if (!chosen)
         return false;
     mFileName = dialog.selectedFiles().constFirst();
     return true;
+}
+
+void FileDialog::FitToScreen()
+{
+    // The size the dialog asks for, or the one the user gave it, and never
+    // more than the screen can show: Qt then places it wholly on the screen,
+    // and a pane that does not fit scrolls instead of pushing the buttons off.
+    const QSize wanted = mFitted ? mDialog->size() : mDialog->sizeHint();
+    mDialog->resize(wanted.boundedTo(RoomOnScreen(mParent)).expandedTo(mDialog->minimumSizeHint()));
+    mFitted = true;
 }
 
 void FileDialog::ReturnToWindow()
@@ -163,19 +220,26 @@ void FileDialog::AddPicturePreview(ConvertChoices* choices)
         BuildPicturePreview();
 }
 
+bool FileDialog::ReadingPicture() const
+{
+    return mReader && mReader->Pending(mReading);
+}
+
 void FileDialog::BuildPicturePreview()
 {
     auto* grid = qobject_cast<QGridLayout*>(mDialog->layout());
     if (!grid || mPreview)
         return;
-    auto* pane = new QWidget(mDialog);
+    auto* pane = new QWidget;
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     mPreview = new QLabel(pane);
+    mPreview->setObjectName(QStringLiteral("PicturePreview"));
     mPreview->setFixedSize(kPreviewSide, kPreviewSide);
     mPreview->setFrameStyle(QFrame::Box | QFrame::Sunken);
     mPreview->setAlignment(Qt::AlignCenter);
     mPreviewSize = new QLabel(pane);
+    mPreviewSize->setObjectName(QStringLiteral("PicturePreviewSize"));
     mPreviewSize->setAlignment(Qt::AlignCenter);
     column->addWidget(mPreview, 0, Qt::AlignHCenter);
     column->addWidget(mPreviewSize);
@@ -184,28 +248,81 @@ void FileDialog::BuildPicturePreview()
         column->addWidget(mConvert);
     }
     column->addStretch();
-    grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    grid->addWidget(new PaneScrollArea(pane, mDialog), 0, grid->columnCount(), grid->rowCount(), 1);
+    mReader = new PictureReader(this);
+    connect(mReader, &PictureReader::Delivered, this, &FileDialog::TakeRead);
     connect(mDialog, &QFileDialog::currentChanged, this, &FileDialog::ShowPreview);
-    ShowPreview({});
+    ShowNoPicture();
 }
 
 void FileDialog::ShowPreview(const QString& path)
 {
-    const std::optional<TBitmap> picture =
-        QFileInfo(path).isFile() ? ReadPictureFile(path) : std::nullopt;
+    const QFileInfo info(path);
+    FileStamp stamp;
+    if (info.isFile())
+        stamp = {info.absoluteFilePath(), info.size(), info.lastModified()};
+    if (stamp == mShown)
+        return; // the same file, unchanged: already shown or on its way
+    mReader->Cancel(mReading);
+    mReading = 0;
+    mInterrupted = false;
+    mShown = stamp;
     if (mConvert)
-        mConvert->SetSource(picture ? picture->Image() : QImage());
-    if (!picture) {
-        mPreview->setPixmap({});
-        mPreview->setText(tr("(None)"));
-        mPreviewSize->clear();
+        mConvert->SetSource({});
+    if (stamp.path.isEmpty()) {
+        ShowNoPicture();
         return;
     }
-    const QImage& image = picture->Image();
-    QImage shown = image;
-    if (image.width() > kPreviewSide - 4 || image.height() > kPreviewSide - 4)
-        shown = image.scaled(kPreviewSide - 4, kPreviewSide - 4, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    mPreview->setPixmap(QPixmap::fromImage(shown));
-    mPreviewSize->setText(QStringLiteral("(%1x%2)").arg(image.width()).arg(image.height()));
+    // Blank until the picture arrives: never the previous file's.
+    mPreview->setPixmap({});
+    mPreview->clear();
+    mPreviewSize->clear();
+    const QSize box(kPreviewSide - 4, kPreviewSide - 4);
+    mReading = mReader->Read(stamp.path, {box, mConvert != nullptr});
+}
+
+void FileDialog::TakeRead(const PictureRead& read)
+{
+    if (read.ticket != mReading)
+        return;
+    if (!read.preview) {
+        if (mConvert)
+            mConvert->SetSource(read.image);
+        return;
+    }
+    if (read.image.isNull()) {
+        ShowNoPicture();
+        return;
+    }
+    mPreview->setPixmap(QPixmap::fromImage(read.image));
+    mPreviewSize->setText(QStringLiteral("(%1x%2)").arg(read.size.width()).arg(read.size.height()));
+}
+
+void FileDialog::ShowNoPicture()
+{
+    mPreview->setPixmap({});
+    mPreview->setText(tr("(None)"));
+    mPreviewSize->clear();
+}
+
+void FileDialog::StopReading()
+{
+    // A read still under way when the dialog closes stops, and starts again
+    // when the dialog is shown next: the cursor is still on that file, and
+    // the dialog would not say so again. What was read stays shown.
+    if (!ReadingPicture())
+        return;
+    mReader->Cancel(mReading);
+    mReading = 0;
+    mInterrupted = true;
+}
+
+void FileDialog::ResumeReading()
+{
+    if (!mInterrupted)
+        return;
+    mInterrupted = false;
+    const QString path = mShown.path;
+    mShown = {};
+    ShowPreview(path);
 }

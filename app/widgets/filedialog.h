@@ -1,5 +1,8 @@
 #pragma once
 
+#include "picturereader.h"
+
+#include <QDateTime>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -35,7 +38,16 @@ public:
     // A pane beside the files that shows the picture under the cursor and its
     // size; given choices, also the choices, for the user to change, and what
     // they make of the picture (convertpane.h).
+    //
+    // The picture is read off the window's thread (picturereader.h), once
+    // for each file the cursor stops on, and only as large as the preview
+    // shows it where the format allows; the choices pane gets the whole
+    // picture, since what it shows must be exactly what Change picture makes.
+    // Keys and clicks go on while a large picture is read; moving on cancels
+    // the read, and a result for a file no longer under the cursor is dropped.
     void AddPicturePreview(ConvertChoices* choices = nullptr);
+    // True while the picture under the cursor is still being read.
+    [[nodiscard]] bool ReadingPicture() const;
 
     // The dialog's title, in place of the one Qt gives it.
     void SetTitle(const QString& title) { mTitle = title; }
@@ -59,11 +71,16 @@ public:
 private:
     QFileDialog& MadeDialog();
     QCompleter* NameCompleter() const;
+    void FitToScreen();
     void ReturnToWindow();
     void BuildPicturePreview();
     void BuildNumberChoice();
     void TakeFilterSuffix(const QString& filter);
     void ShowPreview(const QString& path);
+    void TakeRead(const PictureRead& read);
+    void ShowNoPicture();
+    void StopReading();
+    void ResumeReading();
 
     QWidget* mParent;
     QFileDialog::AcceptMode mMode;
@@ -72,8 +89,21 @@ private:
     bool mWithPreview = false;
     QFileDialog* mDialog = nullptr; // owned by mParent once made
     QString mFileName;
+    bool mFitted = false; // shown once: its size is the user's
     QLabel* mPreview = nullptr;
     QLabel* mPreviewSize = nullptr;
+    PictureReader* mReader = nullptr;
+    PictureReader::Ticket mReading = 0;
+    // The file whose picture is shown or being read, as it was on the disk
+    // then: the cursor stopping on it again reads nothing.
+    struct FileStamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    FileStamp mShown;
+    bool mInterrupted = false; // its read stopped when the dialog closed
     ConvertChoices* mChoices = nullptr;
     ConvertPane* mConvert = nullptr;
     QString mTitle;

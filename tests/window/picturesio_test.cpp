@@ -799,10 +799,17 @@ void PicturesIoTest::theChoicesPaneShowsEveryChangeAtOnce()
                        !files->visualRect(model->index(path)).isEmpty();
             }))
             return fail(QStringLiteral("the file is not listed"));
+        // The picture is read and converted after the event that asked for
+        // it: each check waits until both are done.
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] {
+                return !mForm->OpenPictureDialog1->ReadingPicture() && !pane->Converting();
+            });
+        };
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                           files->visualRect(model->index(path)).center());
         PackedPicture shown = Converted(source, expected);
-        if (pane->Converted() != shown)
+        if (!settled() || pane->Converted() != shown)
             return fail(QStringLiteral("the file under the cursor is not shown"));
         for (const Step& step : steps) {
             auto* control = pane->findChild<QWidget*>(QString::fromLatin1(step.control));
@@ -811,7 +818,8 @@ void PicturesIoTest::theChoicesPaneShowsEveryChangeAtOnce()
             control->setFocus();
             QTest::keyClick(control, step.key);
             const PackedPicture now = Converted(source, step.choices);
-            if (mForm->Choices() != step.choices || now == shown || pane->Converted() != now)
+            if (!settled() || mForm->Choices() != step.choices || now == shown ||
+                pane->Converted() != now)
                 return fail(QString::fromLatin1(step.control) + QStringLiteral(" not shown"));
             // Both boxes show it: natural size, and three times enlarged.
             const QImage picture = natural->Shown();
