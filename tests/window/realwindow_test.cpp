@@ -150,25 +150,30 @@ QString ChooseAndShoot(QFileDialog& dialog, const QString& picture)
         return QStringLiteral("no file list");
     dialog.setDirectory(QFileInfo(picture).path());
     const auto place = [&] { return files->visualRect(model->index(picture)); };
-    if (!QTest::qWaitFor([&] { return !place().isEmpty(); }))
+    if (!QTest::qWaitFor([&] { return !place().isEmpty(); }, kXPatience))
         return QStringLiteral("the picture is not listed");
     // The one file in the folder: the cursor put on it with the keys.
     files->setFocus();
-    if (!QTest::qWaitFor([files] { return files->hasFocus(); }) || !XKeys(QStringLiteral("End")) ||
-        !QTest::qWaitFor([&] { return pane->Converted().has_value(); }))
+    if (!QTest::qWaitFor([files] { return files->hasFocus(); }, kXPatience) ||
+        !XKeys(QStringLiteral("End")) ||
+        !QTest::qWaitFor([&] { return pane->Converted().has_value(); }, kXPatience))
         return QStringLiteral("the picture under the cursor is not shown");
     for (const char* name : {"ConvertScale", "ConvertLevels"}) {
         auto* box = pane->findChild<QComboBox*>(QString::fromLatin1(name));
         box->setFocus();
-        if (!QTest::qWaitFor([box] { return box->hasFocus(); }) || !XKeys(QStringLiteral("Down")) ||
-            !QTest::qWaitFor([box] { return box->currentIndex() == 1; }))
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }, kXPatience) ||
+            !XKeys(QStringLiteral("Down")) ||
+            !QTest::qWaitFor([box] { return box->currentIndex() == 1; }, kXPatience))
             return QString::fromLatin1(name) + QStringLiteral(" not changed");
     }
-    QTest::qWait(200); // for the eye only: the last paint done
+    // For the eye: whatever the choices changed painted before the shot.
+    XCatchUp();
+    dialog.repaint();
     const QImage shot = dialog.screen()->grabWindow(dialog.winId()).toImage();
     if (!shot.save(QStringLiteral(CHOICES_SCREENSHOT_PATH)))
         return QStringLiteral("screenshot not saved");
-    if (!XKeys(QStringLiteral("Escape")) || !QTest::qWaitFor([&] { return !dialog.isVisible(); }))
+    if (!XKeys(QStringLiteral("Escape")) ||
+        !QTest::qWaitFor([&] { return !dialog.isVisible(); }, kXPatience))
         return QStringLiteral("Esc did not close the dialog");
     return {};
 }
@@ -211,9 +216,9 @@ void RealWindowTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     mForm = MainWindow();
     QVERIFY(mForm);
-    QVERIFY(QTest::qWaitForWindowExposed(mForm));
+    QVERIFY(QTest::qWaitForWindowExposed(mForm, kXPatience));
     // The window manager gives the new window the focus.
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
     QVERIFY(mDir.isValid());
 }
 
@@ -225,7 +230,7 @@ void RealWindowTest::hintsStayUpForAMinute()
     const QPoint at(30, 30);
     QHelpEvent rest(QEvent::ToolTip, at, rows->mapToGlobal(at));
     QApplication::sendEvent(rows, &rest);
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), kXPatience);
     QCOMPARE(QToolTip::text(), QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
     QToolTip::hideText();
 }
@@ -276,25 +281,25 @@ void RealWindowTest::afterATypedFileNameTheWindowTakesClicksAndKeys()
         QVERIFY(XClick(mForm->BtnChangePicture, mForm->BtnChangePicture->rect().center()));
     else
         QVERIFY(XKeys(keys));
-    QTRY_VERIFY(answer.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
     QVERIFY(!answer.Failed());
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
     if (command == QStringLiteral("Save As..."))
-        QTRY_VERIFY(QFileInfo::exists(name));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(name), kXPatience);
     if (command == QStringLiteral("Change picture"))
-        QTRY_COMPARE(mForm->Records().Record(0).PicData, PackedPicture{});
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 9}));
-    QTRY_VERIFY(mForm->isActiveWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(mForm->Records().Record(0).PicData, PackedPicture{}, kXPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{7, 8, 9}), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
 
     // The very next click on a row selects it, and an ID typed there is
     // stored by Enter.
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(2).center()));
-    QTRY_COMPARE(list->ItemIndex(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 2, kXPatience);
     QVERIFY(XType(QStringLiteral("5")));
-    QTRY_VERIFY(mForm->EdFlying->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->EdFlying->isVisible(), kXPatience);
     QVERIFY(XKeys(QStringLiteral("Return")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 5}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{7, 8, 5}), kXPatience);
     QVERIFY(mForm->EdFlying->isHidden());
 }
 
@@ -305,7 +310,7 @@ void RealWindowTest::aPictureEditedByKeysAndTakenBack()
     mForm->OpenFile(base);
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
-    QTRY_COMPARE(list->ItemIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
     const PackedPicture before = mForm->Records().Record(1).PicData;
 
     // Ctrl+E, then white at the top-left pixel and black one to the right
@@ -313,10 +318,10 @@ void RealWindowTest::aPictureEditedByKeysAndTakenBack()
     XKeysAnswer answer(QStringLiteral("Edit picture"),
                        QStringLiteral("3 space Right Down 0 space Return"));
     QVERIFY(XKeys(QStringLiteral("ctrl+e")));
-    QTRY_VERIFY(answer.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
     QVERIFY(!answer.Failed());
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
     const TQLRecord& record = mForm->Records().Record(1);
     QCOMPARE(LevelAt(record.PicData, 0, 0), 3);
     QCOMPARE(LevelAt(record.PicData, 1, 1), 0);
@@ -324,9 +329,9 @@ void RealWindowTest::aPictureEditedByKeysAndTakenBack()
     QCOMPARE(record.Pixel(1, 1), clBlack);
 
     QVERIFY(XKeys(QStringLiteral("ctrl+z")));
-    QTRY_COMPARE(mForm->Records().Record(1).PicData, before);
+    QTRY_COMPARE_WITH_TIMEOUT(mForm->Records().Record(1).PicData, before, kXPatience);
     QVERIFY(XKeys(QStringLiteral("ctrl+y")));
-    QTRY_COMPARE(LevelAt(mForm->Records().Record(1).PicData, 0, 0), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(LevelAt(mForm->Records().Record(1).PicData, 0, 0), 3, kXPatience);
 }
 
 void RealWindowTest::recordsMovedDuplicatedAndFoundByKeys()
@@ -336,27 +341,29 @@ void RealWindowTest::recordsMovedDuplicatedAndFoundByKeys()
     mForm->OpenFile(base);
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
-    QTRY_COMPARE(list->ItemIndex(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 0, kXPatience);
 
     QVERIFY(XKeys(QStringLiteral("ctrl+Down")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 9, 3}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{3, 5, 9, 3}), kXPatience);
     QCOMPARE(list->ItemIndex(), 1);
     QVERIFY(XKeys(QStringLiteral("ctrl+d")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 5, 9, 3}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{3, 5, 5, 9, 3}), kXPatience);
     QCOMPARE(list->ItemIndex(), 2);
-    QTRY_VERIFY(mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")), kXPatience);
 
     // Go to ID: the ID typed over the offered one, and Enter.
     XKeysAnswer answer(QStringLiteral("Go to ID"), QStringLiteral("ctrl+a 3 Return"));
     QVERIFY(XKeys(QStringLiteral("ctrl+g")));
-    QTRY_VERIFY(answer.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
     QVERIFY(!answer.Failed());
-    QTRY_COMPARE(list->ItemIndex(), 4);
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 4, kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
 
     QVERIFY(XKeys(QStringLiteral("ctrl+z ctrl+z")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 3}));
-    QTRY_VERIFY(!mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 3}), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")), kXPatience);
 }
 
 void RealWindowTest::aRecordCopiedAndPastedAsNewByKeys()
@@ -366,21 +373,22 @@ void RealWindowTest::aRecordCopiedAndPastedAsNewByKeys()
     mForm->OpenFile(base);
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
-    QTRY_COMPARE(list->ItemIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
 
     // Through the X clipboard: Ctrl+C on the second row, then Ctrl+Shift+V
     // on the first puts a copy in front of it.
     QVERIFY(XKeys(QStringLiteral("ctrl+c")));
-    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(
-        QStringLiteral("application/x-glintbook-record")));
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasFormat(
+                                 QStringLiteral("application/x-glintbook-record")),
+                             kXPatience);
     QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
-    QTRY_COMPARE(list->ItemIndex(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 0, kXPatience);
     QVERIFY(XKeys(QStringLiteral("ctrl+shift+v")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{8, 7, 8, 9}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{8, 7, 8, 9}), kXPatience);
     QCOMPARE(mForm->Records().Record(0).PicData, mForm->Records().Record(2).PicData);
     QCOMPARE(list->ItemIndex(), 0);
     QVERIFY(XKeys(QStringLiteral("ctrl+z")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{7, 8, 9}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{7, 8, 9}), kXPatience);
 }
 
 void RealWindowTest::aPictureExportedThroughTheDialog()
@@ -390,16 +398,16 @@ void RealWindowTest::aPictureExportedThroughTheDialog()
     mForm->OpenFile(base);
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
-    QTRY_COMPARE(list->ItemIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
 
     const QString name = Path(QStringLiteral("picture.bmp"));
     XFileDialogAnswer answer(name);
     QVERIFY(XKeys(QStringLiteral("ctrl+shift+e")));
-    QTRY_VERIFY(answer.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
     QVERIFY(!answer.Failed());
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTRY_VERIFY(QFileInfo::exists(name));
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(name), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
     // A bitmap of the picture as the window draws it, at the scale the
     // dialog opens with.
     const QImage image(name, "BMP");
@@ -419,12 +427,12 @@ void RealWindowTest::aRowDraggedWithTheMouseMovesItsRecord()
     const QRect third = list->ItemRect(2);
     QVERIFY(XDrag(list->viewport(), list->ItemRect(0).center(),
                   QPoint(third.center().x(), third.top() + third.height() * 3 / 4)));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{2, 3, 1, 4}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{2, 3, 1, 4}), kXPatience);
     QCOMPARE(mForm->Records().Record(2).PicData, moved);
     QCOMPARE(list->ItemIndex(), 2);
     QCOMPARE(list->ShownDropMark(), OwnerDrawList::DropMark::None);
     QVERIFY(XKeys(QStringLiteral("ctrl+z")));
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{1, 2, 3, 4}));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{1, 2, 3, 4}), kXPatience);
     QCOMPARE(list->ItemIndex(), 0);
 }
 
@@ -435,7 +443,7 @@ void RealWindowTest::screenshotOfChangePictureWithItsChoices()
     mForm->OpenFile(base);
     OwnerDrawList* list = mForm->LBQuillon;
     QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
-    QTRY_COMPARE(list->ItemIndex(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 0, kXPatience);
     QVERIFY(QDir(mDir.path()).mkdir(QStringLiteral("pictures")));
     const QString picture = Path(QStringLiteral("pictures/sphere.png"));
     QVERIFY(PhotoLike().save(picture));
@@ -457,13 +465,13 @@ void RealWindowTest::screenshotOfChangePictureWithItsChoices()
             return failed.isEmpty();
         });
     QVERIFY(XClick(mForm->BtnChangePicture, mForm->BtnChangePicture->rect().center()));
-    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
     QVERIFY2(!answer.Failed(), qPrintable(failed));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
     QCOMPARE(mForm->Choices().scale, ConvertChoices::Scale::Average);
     QCOMPARE(mForm->Choices().levels, ConvertChoices::Levels::Diffuse);
     mForm->Choices() = ConvertChoices{};
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
 }
 
 void RealWindowTest::screenshotOfTheWindowHoldingABase()
@@ -472,13 +480,14 @@ void RealWindowTest::screenshotOfTheWindowHoldingABase()
     QVERIFY(WriteShowcaseBase(path));
     XFileDialogAnswer answer(path);
     QVERIFY(XKeys(QStringLiteral("ctrl+o")));
-    QTRY_VERIFY(answer.Done());
-    QTRY_COMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - showcase.bin"));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(mForm->windowTitle(), QStringLiteral("GlintbookII - showcase.bin"),
+                              kXPatience);
     QCOMPARE(mForm->Records().Count(), 6);
     QVERIFY(XClick(mForm->LBQuillon->viewport(), mForm->LBQuillon->ItemRect(1).center()));
-    QTRY_COMPARE(mForm->LBQuillon->ItemIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mForm->LBQuillon->ItemIndex(), 1, kXPatience);
     mForm->LBBlockList->setFocus();
-    QTRY_VERIFY(mForm->LBBlockList->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->LBBlockList->hasFocus(), kXPatience);
 
     // The window is centred on the screen and its client area is 490 x 371
     // below the menu.

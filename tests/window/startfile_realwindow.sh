@@ -17,13 +17,20 @@ echo '{"records": [{"id": 7}, {"id": 42}], "blockIDs": [42]}' | "$glbtool" pack 
 
 timeout 120 "$glintbook" "$base" &
 app=$!
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^GlintbookII - Start base\.bin$' |
-    head -n 1)" || true
-if [ -z "$window" ]; then
-    echo "no window titled \"GlintbookII - Start base.bin\" within 60 seconds"
-    kill "$app" 2>/dev/null || true
-    exit 1
-fi
+# The window with the file's name in its title, looked for every 20 ms
+# (xdotool's own --sync looks only every half second). The limit only
+# matters when something is wrong; the program ending first ends the wait.
+deadline=$((SECONDS + 60))
+until window="$(xdotool search --onlyvisible --name '^GlintbookII - Start base\.bin$' |
+    head -n 1)" && [ -n "$window" ]; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$app" 2>/dev/null; then
+        echo "no window titled \"GlintbookII - Start base.bin\" within 60 seconds," \
+            "or the program ended first"
+        kill "$app" 2>/dev/null || true
+        exit 1
+    fi
+    sleep 0.02
+done
 echo "window $window: $(xdotool getwindowname "$window")"
 
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+x

@@ -3,11 +3,23 @@
 // A person at the keyboard and mouse of a real X display: input goes through
 // the X server (xdotool and the XTEST extension), so the window manager, the
 // focus and Qt's own event handling see exactly what they see from a user.
-// Each call waits, with the event loop running, until the input is sent.
+//
+// Nothing here waits a fixed time. Each call returns once the X server has
+// taken the input and Qt has handled every event the server sent it up to
+// then (XCatchUp), with the event loop running meanwhile; what the input
+// causes later (a dialog reading its folder, a repaint) is for the caller to
+// wait for, as a condition: QTRY_VERIFY_WITH_TIMEOUT(..., kXPatience) or
+// QTest::qWaitFor(..., kXPatience).
 #include <QPoint>
 #include <QString>
 
 class QWidget;
+
+// How long any wait on the program may take before it counts as a failure.
+// Every wait ends as soon as its condition holds, so this limit is reached
+// only when something is wrong; it is generous for a loaded machine and the
+// sanitizer build.
+inline constexpr int kXPatience = 20000;
 
 // Key chords in xdotool's names, one after the other: "ctrl+o", "Return".
 [[nodiscard]] bool XKeys(const QString& chords);
@@ -17,8 +29,15 @@ class QWidget;
 // count times.
 [[nodiscard]] bool XClick(QWidget* widget, QPoint at, int button = 1, int count = 1);
 // Presses the left button at from in widget, moves the pointer to to in a
-// few steps and releases it there, as a user drags.
+// few steps and releases it there, as a user drags. Each step is sent once
+// the program has handled the one before (a mouse move, or a drag move once
+// its drag has begun), so it works the same however fast the machine is.
 [[nodiscard]] bool XDrag(QWidget* widget, QPoint from, QPoint to);
+// Waits until Qt has handled every event the X server has sent the program
+// so far: a round trip to the server, then the events that came before its
+// answer. The X server handles the input of one xdotool run before that run
+// ends, so after it everything that input caused directly has been handled.
+void XCatchUp();
 
 #include <QObject>
 #include <QTimer>
