@@ -54,24 +54,36 @@ std::optional<QSize> DeclaredWithinLimit(QImageReader& reader)
 
 } // namespace
 
-std::optional<TBitmap> ReadPicture(QIODevice& device)
+std::optional<TBitmap> ReadPicture(QIODevice& device, QString* reason)
 {
     QImageReader reader(&device);
     const std::optional<QSize> size = DeclaredWithinLimit(reader);
-    if (!size)
+    if (!size) {
+        if (reason)
+            *reason = QStringLiteral("the picture is too large (%1 x %2 pixels)")
+                          .arg(reader.size().width())
+                          .arg(qAbs(reader.size().height()));
         return std::nullopt;
+    }
     std::optional<QImage> image = ReadWhole(reader, *size);
-    if (!image)
+    if (!image) {
+        if (reason)
+            *reason = QStringLiteral("it is not a picture that can be read (%1)")
+                          .arg(reader.errorString());
         return std::nullopt;
+    }
     return TBitmap(std::move(*image));
 }
 
-std::optional<TBitmap> ReadPictureFile(const QString& path)
+std::optional<TBitmap> ReadPictureFile(const QString& path, QString* reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
         return std::nullopt;
-    return ReadPicture(file);
+    }
+    return ReadPicture(file, reason);
 }
 
 std::optional<PicturePreview> ReadPicturePreview(QIODevice& device, QSize box)

@@ -16,8 +16,10 @@
 // before a pixel is decoded, whatever the depth Qt would decode it at. Every
 // pixel of a picture that is returned is defined, also where a truncated file
 // left rows unread.
-[[nodiscard]] std::optional<TBitmap> ReadPicture(QIODevice& device);
-[[nodiscard]] std::optional<TBitmap> ReadPictureFile(const QString& path);
+// reason, when given, says in words why a picture was refused.
+[[nodiscard]] std::optional<TBitmap> ReadPicture(QIODevice& device, QString* reason = nullptr);
+[[nodiscard]] std::optional<TBitmap> ReadPictureFile(const QString& path,
+                                                     QString* reason = nullptr);
 
 // The same picture read only as large as a preview shows it: scaled to fit
 // within box with its aspect kept (never enlarged), through the reader's own

@@ -102,9 +102,16 @@ DroppedFiles ClassifyDroppedFiles(const QMimeData& data)
         return {};
     if (files.size() == 1 && IsBaseFile(files.front()))
         return {Kind::Base, files};
-    // Whether a picture is too big or cut short is found when it is read.
-    for (const QString& file : files)
-        if (IsBaseFile(file) || !QImageReader(file).canRead())
+    // Pictures when at least one file is one; the others are refused, with
+    // their reasons, once they are read, as a picture too big or cut short is.
+    // A base goes only alone.
+    bool anyPicture = false;
+    for (const QString& file : files) {
+        if (IsBaseFile(file))
             return {};
+        anyPicture = anyPicture || QImageReader(file).canRead();
+    }
+    if (!anyPicture)
+        return {};
     return {Kind::Pictures, files};
 }

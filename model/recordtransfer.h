@@ -42,9 +42,9 @@ std::optional<TQLRecord> RecordFromPictureFile(const QString& path, const Conver
 [[nodiscard]] bool HoldsRecordOrPicture(const QMimeData& data);
 
 // What files dragged over the window are, told by their content, whatever
-// their names: one base, or pictures Qt can read, or nothing the window
-// takes (no local files, a folder, a base among other files, or a file
-// that is neither).
+// their names: one base, or files of which at least one is a picture Qt can
+// read, or nothing the window takes (no local files, a folder, a base among
+// other files, or no picture at all).
 struct DroppedFiles {
     enum class Kind { Nothing, Base, Pictures };
     Kind kind = Kind::Nothing;

@@ -7,10 +7,13 @@
 
 #include <QDir>
 
-void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const RecordSource& records,
-                            const std::vector<int>& rows)
+void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& title,
+                            const RecordSource& records, const std::vector<int>& rows)
 {
-    if (rows.empty() || !dialog.Execute())
+    if (rows.empty())
+        return;
+    dialog.SetTitle(title);
+    if (!dialog.Execute())
         return;
     // A file of the same name is replaced.
     const QDir folder(dialog.FileName());

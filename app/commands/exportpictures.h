@@ -2,14 +2,16 @@
 
 #include <vector>
 
+class QString;
+
 class FileDialog;
 class QWidget;
 class RecordSource;
 
 // Export all pictures... and Export selected pictures...: asks for a folder
-// and a scale in dialog, then writes the pictures of rows (ascending) of
+// and a scale in dialog, titled title, then writes the pictures of rows (ascending) of
 // records there as PNG files named as glbtool export names them, each pixel a
 // square of the scale. The first file that cannot be written ends the export
 // with a "GLB II" box saying why. Nothing for no rows or a cancelled dialog.
-void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const RecordSource& records,
-                            const std::vector<int>& rows);
+void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& title,
+                            const RecordSource& records, const std::vector<int>& rows);

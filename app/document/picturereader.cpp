@@ -48,10 +48,12 @@ PictureRead WholePicture(const QString& path, const std::atomic<bool>& cancelled
 {
     PictureRead read;
     RequestFile file(path, cancelled);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.refusal = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
         return read;
+    }
     try {
-        std::optional<TBitmap> picture = ReadPicture(file);
+        std::optional<TBitmap> picture = ReadPicture(file, &read.refusal);
         if (!picture)
             return read;
         if (asRead)
@@ -62,6 +64,7 @@ PictureRead WholePicture(const QString& path, const std::atomic<bool>& cancelled
     } catch (const std::bad_alloc&) {
         // No memory for the picture: refused like a picture beyond the limit.
         read = {};
+        read.refusal = QStringLiteral("there is not enough memory for it");
     }
     return read;
 }

@@ -22,7 +22,8 @@ struct PictureRead {
     // file, not a picture, or a declared size beyond the limit
     // (model/picturefile.h).
     QImage image;
-    QSize size; // the size of the whole picture; invalid when refused
+    QSize size;      // the size of the whole picture; invalid when refused
+    QString refusal; // why the file was refused, in words; empty when read
 };
 
 // Reads picture files off the window's thread: a request returns at once, and

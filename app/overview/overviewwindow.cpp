@@ -351,5 +351,6 @@ void OverviewWindow::EditCurrentPicture()
 
 void OverviewWindow::ExportSelectedPictures()
 {
-    ExportPicturesToFolder(this, mExportDialog, mBase.Records(), mGrid->SelectedRows());
+    ExportPicturesToFolder(this, mExportDialog, tr("Export selected pictures"), mBase.Records(),
+                           mGrid->SelectedRows());
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QEvent>
 #include <QFileInfo>
@@ -100,7 +101,9 @@ QFileDialog& FileDialog::MadeDialog()
     mDialog->setOption(QFileDialog::DontUseNativeDialog);
     mDialog->setOption(QFileDialog::DontConfirmOverwrite);
     mDialog->setAcceptMode(mMode);
-    mDialog->setFileMode(mFolder ? QFileDialog::Directory : QFileDialog::AnyFile);
+    mDialog->setFileMode(mFolder          ? QFileDialog::Directory
+                         : mExistingFiles ? QFileDialog::ExistingFiles
+                                          : QFileDialog::AnyFile);
     mDialog->setOption(QFileDialog::ShowDirsOnly, mFolder);
     mDialog->setDefaultSuffix(mDefaultExt);
     mDialog->setNameFilters(mFilters);
@@ -135,7 +138,8 @@ bool FileDialog::Execute()
     ReturnToWindow();
     if (!chosen)
         return false;
-    mFileName = dialog.selectedFiles().constFirst();
+    mFileNames = dialog.selectedFiles();
+    mFileName = mFileNames.constFirst();
     return true;
 }
 
@@ -177,17 +181,30 @@ void FileDialog::TakeFilterSuffix(const QString& filter)
     mDialog->setDefaultSuffix(match.hasMatch() ? match.captured(1) : mDefaultExt);
 }
 
+void FileDialog::SetTitle(const QString& title)
+{
+    mTitle = title;
+    if (mDialog)
+        mDialog->setWindowTitle(title);
+}
+
 void FileDialog::ChooseFolder()
 {
     mFolder = true;
 }
 
-void FileDialog::AddNumberChoice(const QString& label, int min, int max, int value)
+void FileDialog::AddNumberChoice(const QString& label, int min, int max, int value, bool optional)
 {
     mNumberLabel = label;
     mNumberMin = min;
     mNumberMax = max;
     mNumber = value;
+    mNumberOptional = optional;
+}
+
+bool FileDialog::NumberChosen() const
+{
+    return !mNumberOptional || (mNumberOn && mNumberOn->isChecked());
 }
 
 int FileDialog::NumberChoice() const
@@ -204,8 +221,18 @@ void FileDialog::BuildNumberChoice()
     mNumberBox->setObjectName(objectName() + QStringLiteral("Number"));
     mNumberBox->setRange(mNumberMin, mNumberMax);
     mNumberBox->setValue(mNumber);
-    auto* label = new QLabel(mNumberLabel, mDialog);
-    label->setBuddy(mNumberBox);
+    QWidget* label = nullptr;
+    if (mNumberOptional) {
+        mNumberOn = new QCheckBox(mNumberLabel, mDialog);
+        mNumberOn->setObjectName(objectName() + QStringLiteral("NumberOn"));
+        mNumberBox->setEnabled(false);
+        connect(mNumberOn, &QCheckBox::toggled, mNumberBox, &QWidget::setEnabled);
+        label = mNumberOn;
+    } else {
+        auto* text = new QLabel(mNumberLabel, mDialog);
+        text->setBuddy(mNumberBox);
+        label = text;
+    }
     // Below the file type, in its columns.
     const int row = grid->rowCount();
     grid->addWidget(label, row, 0);

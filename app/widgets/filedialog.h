@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class ConvertPane;
+class QCheckBox;
 class QCompleter;
 class QLabel;
 class QSpinBox;
@@ -31,9 +32,10 @@ public:
                const QStringList& filters);
 
     // Shows the dialog; true when the user chose a file, which FileName()
-    // then gives.
+    // then gives (and FileNames(), all of them where several can be chosen).
     [[nodiscard]] bool Execute();
     const QString& FileName() const { return mFileName; }
+    const QStringList& FileNames() const { return mFileNames; }
 
     // A pane beside the files that shows the picture under the cursor and its
     // size; given choices, also the choices, for the user to change, and what
@@ -50,7 +52,7 @@ public:
     [[nodiscard]] bool ReadingPicture() const;
 
     // The dialog's title, in place of the one Qt gives it.
-    void SetTitle(const QString& title) { mTitle = title; }
+    void SetTitle(const QString& title);
 
     // A name typed without an extension takes the extension of the filter
     // chosen in the type box, in place of the default one.
@@ -58,12 +60,17 @@ public:
 
     // The dialog chooses a folder, and shows folders only.
     void ChooseFolder();
+    // The dialog chooses one or more files that exist.
+    void ChooseExistingFiles() { mExistingFiles = true; }
 
     // A row below the file type with label and a box for a whole number from
     // min to max, starting at value; the number chosen stays from one showing
-    // of the dialog to the next.
-    void AddNumberChoice(const QString& label, int min, int max, int value);
+    // of the dialog to the next. With optional, the label is a check box that
+    // turns the number on, off at first.
+    void AddNumberChoice(const QString& label, int min, int max, int value, bool optional = false);
     int NumberChoice() const;
+    // False while an optional number is turned off.
+    bool NumberChosen() const;
 
     // The Qt dialog, or nullptr before it was first shown.
     QFileDialog* Dialog() const { return mDialog; }
@@ -109,9 +116,13 @@ private:
     QString mTitle;
     bool mFolder = false;
     bool mSuffixFollowsFilter = false;
+    bool mExistingFiles = false;
+    QStringList mFileNames;
     QString mNumberLabel;
     int mNumberMin = 0;
     int mNumberMax = 0;
     int mNumber = 0;
+    bool mNumberOptional = false;
     QPointer<QSpinBox> mNumberBox;
+    QPointer<QCheckBox> mNumberOn;
 };

@@ -48,5 +48,6 @@ void TForm1::ExportAllPictures1Click()
 {
     std::vector<int> rows(static_cast<std::size_t>(mBase->Records().Count()));
     std::iota(rows.begin(), rows.end(), 0);
-    ExportPicturesToFolder(this, *ExportFolderDialog1, mBase->Records(), rows);
+    ExportPicturesToFolder(this, *ExportFolderDialog1, QStringLiteral("Export all pictures"),
+                           mBase->Records(), rows);
 }

@@ -260,6 +260,9 @@ void TForm1::CreatePictureItems()
     // File: after Import old base..., before Exit.
     QAction* exit = ItemAfter(File1, Importoldbase1);
     NPictures = InsertSeparator(File1, exit, "NPictures");
+    ImportPictures1 =
+        InsertItem(File1, exit, "ImportPictures1", QStringLiteral("Import &pictures..."),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     ExportPicture1 = InsertItem(File1, exit, "ExportPicture1", QStringLiteral("&Export picture..."),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     ExportAllPictures1 =
@@ -283,6 +286,16 @@ void TForm1::CreatePictureItems()
     ExportDialog1->SetTitle(QStringLiteral("Export picture"));
     ExportDialog1->SuffixFollowsFilter();
     ExportDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
+    ImportPicturesDialog1 = new FileDialog(
+        this, QFileDialog::AcceptOpen, QString(),
+        {QStringLiteral("Pictures (*.png *.bmp *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm *.xbm "
+                        "*.xpm)"),
+         QStringLiteral("All files (*.*)")});
+    ImportPicturesDialog1->setObjectName(QStringLiteral("ImportPicturesDialog1"));
+    ImportPicturesDialog1->SetTitle(QStringLiteral("Import pictures"));
+    ImportPicturesDialog1->ChooseExistingFiles();
+    ImportPicturesDialog1->AddPicturePreview(&mChoices);
+    ImportPicturesDialog1->AddNumberChoice(QStringLiteral("&Number IDs from:"), 0, 65535, 1, true);
     ExportFolderDialog1 = new FileDialog(this, QFileDialog::AcceptOpen, QString(), {});
     ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));
     ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
@@ -390,6 +403,7 @@ void TForm1::BindEvents()
     connect(Copy1, &QAction::triggered, this, &TForm1::Copy1Click);
     connect(Paste1, &QAction::triggered, this, &TForm1::Paste1Click);
     connect(PasteAsNewRecord1, &QAction::triggered, this, &TForm1::PasteAsNewRecord1Click);
+    connect(ImportPictures1, &QAction::triggered, this, &TForm1::ImportPictures1Click);
     connect(ExportPicture1, &QAction::triggered, this, &TForm1::ExportPicture1Click);
     connect(ExportAllPictures1, &QAction::triggered, this, &TForm1::ExportAllPictures1Click);
     connect(Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
@@ -429,8 +443,9 @@ void TForm1::BindDocument()
     connect(mBase.get(), &BaseDocument::FileNameChanged, this, &TForm1::UpdateTitle);
     connect(mBase.get(), &BaseDocument::SelectionRequested, this, &TForm1::ShowRecordSelection);
     connect(mBase.get(), &BaseDocument::BlockRowRequested, this, &TForm1::ShowBlockRow);
-    mDrops = new RecordDrops(*mBase, *LBQuillon, *PaintBox1, *this, mChoices);
+    mDrops = new RecordDrops(*mBase, *LBQuillon, *PaintBox1, *this);
     connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenFile);
+    connect(mDrops, &RecordDrops::PicturesDropped, this, &TForm1::TakeDroppedPictures);
     connect(mDrops, &RecordDrops::AboutToChange, this, &TForm1::CommitEditors);
     mCommandStates = new CommandStates(*this);
     UpdateTitle();

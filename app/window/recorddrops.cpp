@@ -50,8 +50,8 @@ std::unique_ptr<QMimeData> RowDragData(const OwnerDrawList& list, int row, const
 }
 
 RecordDrops::RecordDrops(BaseDocument& base, OwnerDrawList& list, PreviewBox& preview,
-                         QWidget& window, const ConvertChoices& choices)
-    : QObject(&window), mBase(base), mList(list), mWindow(window), mChoices(choices)
+                         QWidget& window)
+    : QObject(&window), mBase(base), mList(list), mWindow(window)
 {
     list.OnStartDrag = [this](int row) { StartRowDrag(row); };
     list.OnDragOver = [this](QDragMoveEvent& event) { ListDragOver(event); };
@@ -237,45 +237,27 @@ void RecordDrops::Drop(QDropEvent& event, const Target& target, const Contents& 
                                                                   : Qt::CopyAction;
     if (!Answer(event, action))
         return;
-    if (target.action == Action::Open) {
-        const QString path = contents.files.front();
-        QMetaObject::invokeMethod(
-            this, [this, path] { emit BaseDropped(path); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!Change(target, contents))
-        event.ignore();
-}
-
-bool RecordDrops::Change(const Target& target, const Contents& contents)
-{
-    using Action = Target::Action;
     if (target.action == Action::Move) {
         emit AboutToChange();
         const int gap = target.row > contents.row ? target.row + 1 : target.row;
         mBase.MoveRecordsTo({contents.row}, gap, QStringLiteral("Move record"));
-        return true;
+        return;
     }
-    // Every picture is read before anything changes: one refused leaves the
-    // base as it was.
-    std::vector<RecordContent> records;
-    for (const QString& file : contents.files) {
-        std::optional<TQLRecord> record = RecordFromPictureFile(file, mChoices);
-        if (!record)
-            return false;
-        records.push_back(ContentOf(*record));
-    }
-    emit AboutToChange();
-    if (target.action == Action::SetPicture) {
-        mBase.SetPicture(target.row, records.front().picture, QStringLiteral("Drop picture"));
-        return true;
-    }
-    const int selected = mList.ItemIndex();
-    mBase.InsertRecords(target.row, records,
-                        contents.files.size() == 1 ? QStringLiteral("Drop picture")
-                                                   : QStringLiteral("Drop pictures"),
-                        RecordSelection::Single(selected));
-    return true;
+    // What the drop hands on is taken once it is over, so that neither the
+    // reading of files nor a message the opening of a base shows keeps the
+    // dragging program waiting.
+    const QStringList files = contents.files;
+    const int row = target.row;
+    const bool onRecord = target.action == Action::SetPicture;
+    QMetaObject::invokeMethod(
+        this,
+        [this, action = target.action, files, row, onRecord] {
+            if (action == Action::Open)
+                emit BaseDropped(files.front());
+            else
+                emit PicturesDropped(files, row, onRecord);
+        },
+        Qt::QueuedConnection);
 }
 
 #include "recorddrops.moc"

@@ -15,7 +15,6 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class TQLRecord;
-struct ConvertChoices;
 
 // Drag and drop in the editor's window, all in one place: what a drag
 // carries, where over the window it may be dropped, and what the drop does.
@@ -29,23 +28,26 @@ struct ConvertChoices;
 //   upper half is under the drop, or behind the row whose lower half is.
 // - One base, told by its content, dropped anywhere on the window is handed
 //   on through BaseDropped, to be opened as Open... opens it.
-// Each drop that changes the base is one step of the history, named "Drop
-// picture", "Drop pictures" or "Move record". Anything else is refused while
-// it is dragged, so the cursor shows it, and a picture file refused at the
-// drop (too big, no picture) changes nothing and shows nothing, as Change
-// picture does. Dropped files are copied from, never moved.
+// A row moved is one step of the history, "Move record"; dropped files are
+// handed on (BaseDropped, PicturesDropped) to be read once the drop is over,
+// so that the drop returns at once. Anything else is refused while it is
+// dragged, so the cursor shows it. Dropped files are copied from, never moved.
 class RecordDrops final : public QObject {
     Q_OBJECT
 public:
     // Binds the drags and drops of the record list, the preview and the rest
-    // of window; drops change base, pictures taken in with choices.
-    RecordDrops(BaseDocument& base, OwnerDrawList& list, PreviewBox& preview, QWidget& window,
-                const ConvertChoices& choices);
+    // of window; a row dragged in the list moves its record in base.
+    RecordDrops(BaseDocument& base, OwnerDrawList& list, PreviewBox& preview, QWidget& window);
 
 signals:
     // A base was dropped; emitted once the drop is over, so that a message
     // its opening shows does not keep the dragging program waiting.
     void BaseDropped(const QString& path);
+    // Picture files were dropped: one onto the record of row, or several
+    // (or one below the rows) to go in as new records in front of row (the
+    // end for the number of rows). Emitted once the drop is over: the files
+    // are read after it.
+    void PicturesDropped(const QStringList& files, int row, bool onRecord);
     // A drop is about to change the base (an ID being typed is stored first).
     void AboutToChange();
 
@@ -80,12 +82,10 @@ private:
     void PreviewDragOver(QDragMoveEvent& event);
     void WindowDragOver(QDragMoveEvent& event);
     void Drop(QDropEvent& event, const Target& target, const Contents& contents);
-    [[nodiscard]] bool Change(const Target& target, const Contents& contents);
 
     BaseDocument& mBase;
     OwnerDrawList& mList;
     QWidget& mWindow;
-    const ConvertChoices& mChoices;
     const QMimeData* mCarriedBy = nullptr; // compared, never used
     Contents mCarried;
 };

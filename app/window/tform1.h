@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class CapacityPanel;
 class CommandStates;
@@ -95,12 +97,14 @@ public:
     // Pictures in and out: export in the File menu, the clipboard in the
     // Edit menu, and the dialogs of export.
     QAction* NPictures = nullptr;
+    QAction* ImportPictures1 = nullptr;
     QAction* ExportPicture1 = nullptr;
     QAction* ExportAllPictures1 = nullptr;
     QAction* NClipboard = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
     QAction* PasteAsNewRecord1 = nullptr;
+    FileDialog* ImportPicturesDialog1 = nullptr;
     FileDialog* ExportDialog1 = nullptr;
     FileDialog* ExportFolderDialog1 = nullptr;
 
@@ -152,7 +156,8 @@ public:
     void Paste1Click();
     void PasteAsNewRecord1Click();
 
-    // Export.
+    // Pictures in and out.
+    void ImportPictures1Click();
     void ExportPicture1Click();
     void ExportAllPictures1Click();
 
@@ -216,6 +221,15 @@ private:
     // without storing.
     void CommitEditors();
     void CloseEditorsWithoutStoring();
+    // Reads picture files into records put in front of row (the end for
+    // Count()), after the event that asked for it; one step of the history,
+    // named text. The files refused are listed afterwards, except a single
+    // file dropped, which is refused silently as Change picture refuses.
+    void ImportPictures(const QStringList& files, int row, std::optional<std::uint16_t> firstID,
+                        const QString& text, bool listRefused = true);
+    // Dropped picture files: one onto a record gives it the picture (silently
+    // refused as Change picture refuses), the others go in as new records.
+    void TakeDroppedPictures(const QStringList& files, int row, bool onRecord);
 
     std::unique_ptr<BaseDocument> mBase;
     int mSoughtID = 0; // what Go to ID... offers

@@ -15,6 +15,12 @@ void TForm1::Overview1Click()
         });
         connect(LBQuillon->selectionModel(), &QItemSelectionModel::selectionChanged, mOverview,
                 [this] { mOverview->SetCurrentRow(SelectedRecordRow()); });
+        mOverview->OnImportFiles = [this](const QStringList& files, int gap) {
+            const bool one = files.size() == 1;
+            ImportPictures(files, gap, std::nullopt,
+                           one ? QStringLiteral("Drop picture") : QStringLiteral("Drop pictures"),
+                           !one);
+        };
         mOverview->SetCurrentRow(SelectedRecordRow());
     }
     mOverview->ShowAndRaise();

@@ -171,6 +171,8 @@ void FileCommandsTest::menu()
         {mForm->N3, nullptr, {}},
         {mForm->Importoldbase1, "&Import old base...", QKeySequence(QStringLiteral("Ctrl+I"))},
         {mForm->NPictures, nullptr, {}},
+        {mForm->ImportPictures1, "Import &pictures...",
+         QKeySequence(QStringLiteral("Ctrl+Shift+I"))},
         {mForm->ExportPicture1, "&Export picture...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
         {mForm->ExportAllPictures1, "Export a&ll pictures...", {}},
         {mForm->N2, nullptr, {}},

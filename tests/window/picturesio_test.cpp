@@ -436,10 +436,13 @@ void PicturesIoTest::badInputIsRefusedAndChangesNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
+        // The drop is taken at once, the file read after it: refused then,
+        // silently, as Change picture refuses it.
         const auto data = FileData({file.fileName()});
-        QVERIFY(!DragAndDrop(mForm->LBQuillon->viewport(), RowPoint(mForm->LBQuillon, 1), *data)
-                     .dropped);
-        QVERIFY(!DragAndDrop(mForm->PaintBox1, QPoint(10, 10), *data).dropped);
+        DragAndDrop(mForm->LBQuillon->viewport(), RowPoint(mForm->LBQuillon, 1), *data);
+        QVERIFY(PicturesTakenIn(*mForm));
+        DragAndDrop(mForm->PaintBox1, QPoint(10, 10), *data);
+        QVERIFY(PicturesTakenIn(*mForm));
     }
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8}));
     QCOMPARE(Pictures(*mForm), pictures);
@@ -569,6 +572,8 @@ void PicturesIoTest::droppedPictureFiles()
                            *data);
     QVERIFY(seen.taken);
     QVERIFY(seen.dropped);
+    // The drop returns at once; the files are read after it.
+    QVERIFY(PicturesTakenIn(*mForm));
     QCOMPARE(RowIDs(*mForm), after);
     for (int i = 0; i < files; ++i)
         QCOMPARE(mForm->Records().Record(changed + i).PicData, expected[size_t(i)]);

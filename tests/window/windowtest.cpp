@@ -2,6 +2,7 @@
 
 #include "basebytes.h"
 #include "basefile.h"
+#include "importpictures.h"
 #include "ownerdrawlist.h"
 #include "tform1.h"
 
@@ -243,6 +244,15 @@ bool OpenThroughDialog(TForm1& form, const QString& path)
     answers.TypeFileName(path);
     form.Open1->trigger();
     return answers.Finished();
+}
+
+bool PicturesTakenIn(const QObject& window)
+{
+    // A drop hands its files on once it is over; an import deletes itself
+    // once it has handed its records on.
+    QCoreApplication::sendPostedEvents();
+    return QTest::qWaitFor([&window] { return window.findChildren<PictureImport*>().isEmpty(); },
+                           5000);
 }
 
 void TypeKeys(const QString& keys)

@@ -129,6 +129,11 @@ private:
 // took it and nothing else opened.
 [[nodiscard]] bool OpenThroughDialog(TForm1& form, const QString& path);
 
+// Waits until every picture file the window was handed (dropped, imported)
+// has been read and taken in, at most five seconds; false when that did not
+// happen.
+[[nodiscard]] bool PicturesTakenIn(const QObject& window);
+
 // Types keys, each into the control that has the focus at that moment.
 void Type(const QString& keys);
 // As Type, with named keys in braces as well, such as {End}, {Shift+Left} or
