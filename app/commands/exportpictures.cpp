@@ -6,6 +6,48 @@
 #include "recordlist.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Names listed in the question before replacing files.
+constexpr int kNamesShown = 5;
+
+// Whether files of the names there may be replaced: yes when none is there,
+// or when the user says so.
+bool MayReplace(QWidget* owner, const QString& title, const QDir& folder, const QStringList& names)
+{
+    QStringList there;
+    for (const QString& name : names)
+        if (QFileInfo::exists(folder.filePath(name)))
+            there << name;
+    if (there.isEmpty())
+        return true;
+    QString listed = there.mid(0, kNamesShown).join(QStringLiteral(", "));
+    if (there.size() > kNamesShown)
+        listed += QStringLiteral(", ...");
+    const QString where = QDir::toNativeSeparators(folder.path());
+    const QString text =
+        there.size() == 1
+            ? QObject::tr("A file of that name is in %1 already: %2.\nReplace it?")
+                  .arg(where, listed)
+            : QObject::tr("%1 files of those names are in %2 already: %3.\nReplace them?")
+                  .arg(QString::number(there.size()), where, listed);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+    QAbstractButton* replace = box.addButton(QObject::tr("&Replace"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+} // namespace
+
+QString ExportFolderFilter()
+{
+    return QObject::tr("PNG pictures, one a record, named 001_ID00007.png... (*.png)");
+}
 
 void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& title,
                             const RecordSource& records, const std::vector<int>& rows)
@@ -15,16 +57,29 @@ void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& t
     dialog.SetTitle(title);
     if (!dialog.Execute())
         return;
-    // A file of the same name is replaced.
     const QDir folder(dialog.FileName());
+    QStringList names;
+    for (const int row : rows)
+        names << ExportName(row, records.Record(row).ID);
+    if (!MayReplace(owner, title, folder, names))
+        return;
     const int scale = dialog.NumberChoice();
-    for (const int row : rows) {
-        const TQLRecord& record = records.Record(row);
-        const QString path = folder.filePath(ExportName(row, record.ID));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString path = folder.filePath(names[qsizetype(i)]);
         QString error;
-        if (!WriteImageFile(PictureImage(record.PicData, scale), path, "png", &error)) {
+        if (!WriteImageFile(PictureImage(records.Record(rows[i]).PicData, scale), path, "png",
+                            &error)) {
             ShowExportFailure(owner, path, error);
             return;
         }
     }
+    QMessageBox done(QMessageBox::Information, title,
+                     rows.size() == 1
+                         ? QObject::tr("1 picture was written to %1.")
+                               .arg(QDir::toNativeSeparators(folder.path()))
+                         : QObject::tr("%1 pictures were written to %2.")
+                               .arg(QString::number(rows.size()),
+                                    QDir::toNativeSeparators(folder.path())),
+                     QMessageBox::Ok, owner);
+    done.exec();
 }

@@ -99,7 +99,9 @@ QFileDialog& FileDialog::MadeDialog()
     mDialog = new QFileDialog(mParent);
     mDialog->setObjectName(objectName());
     mDialog->setOption(QFileDialog::DontUseNativeDialog);
-    mDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    mDialog->setOption(QFileDialog::DontConfirmOverwrite, !mConfirmOverwrite);
+    if (!mAcceptText.isEmpty())
+        mDialog->setLabelText(QFileDialog::Accept, mAcceptText);
     mDialog->setAcceptMode(mMode);
     mDialog->setFileMode(mFolder          ? QFileDialog::Directory
                          : mExistingFiles ? QFileDialog::ExistingFiles
@@ -186,6 +188,13 @@ void FileDialog::SetTitle(const QString& title)
     mTitle = title;
     if (mDialog)
         mDialog->setWindowTitle(title);
+}
+
+void FileDialog::SetAcceptText(const QString& text)
+{
+    mAcceptText = text;
+    if (mDialog)
+        mDialog->setLabelText(QFileDialog::Accept, text);
 }
 
 void FileDialog::ChooseFolder()

@@ -53,6 +53,14 @@ public:
 
     // The dialog's title, in place of the one Qt gives it.
     void SetTitle(const QString& title);
+    // The text of the button that accepts, in place of Qt's "Open" or "Save".
+    void SetAcceptText(const QString& text);
+    // The name the dialog starts with next time, in place of the file chosen
+    // last.
+    void SetStartName(const QString& path) { mFileName = path; }
+    // A save dialog asks before it replaces an existing file (Qt's own
+    // question), where by default it replaces it without asking.
+    void ConfirmOverwrite() { mConfirmOverwrite = true; }
 
     // A name typed without an extension takes the extension of the filter
     // chosen in the type box, in place of the default one.
@@ -117,6 +125,8 @@ private:
     bool mFolder = false;
     bool mSuffixFollowsFilter = false;
     bool mExistingFiles = false;
+    bool mConfirmOverwrite = false;
+    QString mAcceptText;
     QStringList mFileNames;
     QString mNumberLabel;
     int mNumberMin = 0;

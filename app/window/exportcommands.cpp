@@ -30,18 +30,34 @@ const char* ExportFormat(const QString& path)
 void TForm1::ExportPicture1Click()
 {
     const int row = SelectedRecordRow();
-    if (row < 0 || FocusInBlockList() || !ExportDialog1->Execute())
+    if (row < 0 || FocusInBlockList())
         return;
-    const QString path = ExportDialog1->FileName();
-    const char* format = ExportFormat(path);
-    QString error;
-    if (!format)
-        error = QStringLiteral("Pictures are exported as .png or .bmp files.");
-    else if (WriteImageFile(
-                 PictureImage(mBase->Records().Record(row).PicData, ExportDialog1->NumberChoice()),
-                 path, format, &error))
-        return;
-    ShowExportFailure(this, path, error);
+    const TQLRecord& record = mBase->Records().Record(row);
+    // The name Export all would give the record, in the folder and of the
+    // type used last.
+    const QFileInfo last(ExportDialog1->FileName());
+    QString name = ExportName(row, record.ID);
+    if (last.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+        name = QFileInfo(name).completeBaseName() + QStringLiteral(".bmp");
+    QString start = last.fileName().isEmpty() ? name : last.dir().filePath(name);
+    for (;;) {
+        ExportDialog1->SetStartName(start);
+        if (!ExportDialog1->Execute())
+            return;
+        const QString path = ExportDialog1->FileName();
+        const char* format = ExportFormat(path);
+        QString error;
+        if (format && WriteImageFile(PictureImage(record.PicData, ExportDialog1->NumberChoice()),
+                                     path, format, &error))
+            return;
+        ShowExportFailure(this, path,
+                          format ? error
+                                 : QStringLiteral("Pictures are exported as .png or .bmp files."));
+        // A name refused for its extension is offered again, to mend.
+        if (format)
+            return;
+        start = path;
+    }
 }
 
 void TForm1::ExportAllPictures1Click()

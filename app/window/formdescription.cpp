@@ -5,6 +5,7 @@
 
 #include "capacitypanel.h"
 #include "commandstates.h"
+#include "exportpictures.h"
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
@@ -285,6 +286,7 @@ void TForm1::CreatePictureItems()
     ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
     ExportDialog1->SetTitle(QStringLiteral("Export picture"));
     ExportDialog1->SuffixFollowsFilter();
+    ExportDialog1->ConfirmOverwrite();
     ExportDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
     ImportPicturesDialog1 = new FileDialog(
         this, QFileDialog::AcceptOpen, QString(),
@@ -296,10 +298,12 @@ void TForm1::CreatePictureItems()
     ImportPicturesDialog1->ChooseExistingFiles();
     ImportPicturesDialog1->AddPicturePreview(&mChoices);
     ImportPicturesDialog1->AddNumberChoice(QStringLiteral("&Number IDs from:"), 0, 65535, 1, true);
-    ExportFolderDialog1 = new FileDialog(this, QFileDialog::AcceptOpen, QString(), {});
+    ExportFolderDialog1 =
+        new FileDialog(this, QFileDialog::AcceptOpen, QString(), {ExportFolderFilter()});
     ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));
     ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
     ExportFolderDialog1->ChooseFolder();
+    ExportFolderDialog1->SetAcceptText(QStringLiteral("&Export"));
     ExportFolderDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
 }
 

@@ -6,6 +6,8 @@
 // history.
 #include "windowtest.h"
 
+#include "baseread.h"
+
 #include "convertpane.h"
 #include "filedialog.h"
 #include "flyingedit.h"
@@ -222,6 +224,7 @@ private slots:
     void theChoicesPaneShowsEveryChangeAtOnce();
     void exportPicture_data();
     void exportPicture();
+    void exportPictureOffersItsNameAndAsksBeforeReplacing();
     void exportTakesTheExtensionOfTheTypeChosen();
     void exportAllNamesFilesAsGlbtoolDoes();
     void aFailedExportSaysWhyAndWritesNothing_data();
@@ -886,6 +889,8 @@ void PicturesIoTest::exportPicture()
     Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(answers.Finished());
     QCOMPARE(seen.title, QStringLiteral("Export picture"));
+    // It suggests the name Export all gives the record.
+    QCOMPARE(seen.startName, QStringLiteral("002_ID00008.png"));
 
     const QString written = QFileInfo(name).suffix().isEmpty() ? Path(name + ".png") : Path(name);
     QImageReader reader(written);
@@ -894,6 +899,59 @@ void PicturesIoTest::exportPicture()
     QCOMPARE(LevelsShown(image, scale), mForm->Records().Record(1).PicData);
     QCOMPARE(QDir(mDir->path()).entryList(QDir::Files).size(), 2); // the base and the picture
     QCOMPARE(mForm->Base().History().count(), 0);
+}
+
+void PicturesIoTest::exportPictureOffersItsNameAndAsksBeforeReplacing()
+{
+    OpenBase({7, 8}, 0);
+    QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("pictures")));
+    const QString first = Path(QStringLiteral("pictures/mine.png"));
+    ModalAnswers answers(mForm.get());
+    answers.TypeFileName(first);
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(answers.Finished());
+    QVERIFY(QFileInfo::exists(first));
+
+    // The next record: its own name, in the folder used last.
+    ClickRow(mForm->LBQuillon, 1);
+    DialogSeen seen;
+    answers.CancelDialog(&seen);
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(answers.Finished());
+    QCOMPARE(seen.startName, QStringLiteral("002_ID00008.png"));
+    QCOMPARE(seen.folder, QFileInfo(first).absolutePath());
+    QVERIFY(seen.confirmsOverwrite);
+
+    // Onto the file written before: the dialog asks; No leaves it as it was.
+    const QByteArray before = FileBytes(first);
+    BoxSeen question;
+    answers.Do([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !Activate(dialog))
+            return false;
+        // The question is a window of its own, answered as it opens.
+        QTimer::singleShot(0, dialog, [&question] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question.text = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        name->setCompleter(nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, first);
+        QTest::keyClick(name, Qt::Key_Return);
+        const bool stayed = dialog->isVisible();
+        dialog->reject();
+        return stayed;
+    });
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(answers.Finished());
+    QVERIFY2(question.text.contains(QStringLiteral("already exists")), qPrintable(question.text));
+    QCOMPARE(FileBytes(first), before);
 }
 
 void PicturesIoTest::exportTakesTheExtensionOfTheTypeChosen()
@@ -913,6 +971,7 @@ void PicturesIoTest::exportTakesTheExtensionOfTheTypeChosen()
         QTest::keyClick(types, Qt::Key_Down);
         name->setCompleter(nullptr);
         name->setFocus();
+        name->selectAll();
         QTest::keyClicks(name, Path(QStringLiteral("chosen")));
         QTest::keyClick(name, Qt::Key_Return);
         return types->currentText() == QStringLiteral("Bitmaps (*.bmp)") && !dialog->isVisible();
@@ -938,10 +997,18 @@ void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
 
     ModalAnswers answers(mForm.get());
     DialogSeen seen;
-    answers.TypeFileName(Path(QStringLiteral("window")), &seen);
+    BoxSeen done;
+    answers.TypeFileName(Path(QStringLiteral("window")), &seen).PressOk(&done);
     mForm->ExportAllPictures1->trigger();
     QVERIFY(answers.Finished());
     QCOMPARE(seen.title, QStringLiteral("Export all pictures"));
+    // It says what it writes, and when done how many files and where.
+    QCOMPARE(seen.filters.size(), 1);
+    QVERIFY2(seen.filters.front().startsWith(QStringLiteral("PNG pictures, one a record")),
+             qPrintable(seen.filters.front()));
+    QCOMPARE(done.title, QStringLiteral("Export all pictures"));
+    QCOMPARE(done.text, QStringLiteral("4 pictures were written to %1.")
+                            .arg(QDir::toNativeSeparators(Path(QStringLiteral("window")))));
 
     QProcess tool;
     tool.start(QStringLiteral(GLBTOOL_PATH),
@@ -964,6 +1031,36 @@ void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
     const QImage first(window.filePath(names.front()));
     QCOMPARE(LevelsShown(first.convertToFormat(QImage::Format_RGB32), 1),
              mForm->Records().Record(0).PicData);
+
+    // Into the same folder again: one question for all the files there;
+    // Cancel writes nothing, Replace writes them all.
+    QFile::remove(window.filePath(names.back()));
+    BoxSeen question;
+    answers.TypeFileName(Path(QStringLiteral("window"))).Do([&question](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box)
+            return false;
+        question.text = box->text();
+        box->button(QMessageBox::Cancel)->click();
+        return true;
+    });
+    mForm->ExportAllPictures1->trigger();
+    QVERIFY(answers.Finished());
+    QVERIFY2(question.text.startsWith(QStringLiteral("3 files of those names are in ")),
+             qPrintable(question.text));
+    QVERIFY(question.text.contains(names.front()));
+    QVERIFY(!QFileInfo::exists(window.filePath(names.back())));
+    answers.TypeFileName(Path(QStringLiteral("window"))).Do([](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>{})
+            if (button->text() == QStringLiteral("&Replace"))
+                button->click();
+        return box && !box->isVisible();
+    });
+    answers.PressOk();
+    mForm->ExportAllPictures1->trigger();
+    QVERIFY(answers.Finished());
+    QVERIFY(QFileInfo::exists(window.filePath(names.back())));
 }
 
 void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing_data()
@@ -986,8 +1083,15 @@ void PicturesIoTest::aFailedExportSaysWhyAndWritesNothing()
     ModalAnswers answers(mForm.get());
     BoxSeen box;
     answers.TypeFileName(Path(name)).PressOk(&box);
+    // A name refused for its extension is offered again, to mend.
+    DialogSeen again;
+    const bool refusedName = !name.endsWith(QStringLiteral(".png"));
+    if (refusedName)
+        answers.CancelDialog(&again);
     Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(answers.Finished());
+    if (refusedName)
+        QCOMPARE(again.startName, QFileInfo(name).fileName());
     QCOMPARE(box.title, QStringLiteral("GLB II"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(Path(name))), qPrintable(box.text));

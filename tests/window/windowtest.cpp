@@ -77,6 +77,7 @@ DialogSeen SeeDialog(QFileDialog& dialog)
     seen.defaultSuffix = dialog.defaultSuffix();
     if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         seen.startName = name->text();
+    seen.folder = dialog.directory().absolutePath();
     seen.native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
     seen.confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
     seen.ownedByWindow = qobject_cast<TForm1*>(dialog.parentWidget()) != nullptr;

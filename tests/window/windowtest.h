@@ -61,6 +61,7 @@ struct DialogSeen {
     QString selectedFilter;
     QString defaultSuffix;
     QString startName; // the name field as the dialog opened
+    QString folder;    // the folder it showed
     bool native = true;
     bool confirmsOverwrite = true;
     bool ownedByWindow = false;
