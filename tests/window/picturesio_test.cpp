@@ -1038,10 +1038,11 @@ void PicturesIoTest::exportAllNamesFilesAsGlbtoolDoes()
     BoxSeen question;
     answers.TypeFileName(Path(QStringLiteral("window"))).Do([&question](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box)
+        QAbstractButton* cancel = box ? box->button(QMessageBox::Cancel) : nullptr;
+        if (!cancel)
             return false;
         question.text = box->text();
-        box->button(QMessageBox::Cancel)->click();
+        cancel->click();
         return true;
     });
     mForm->ExportAllPictures1->trigger();
