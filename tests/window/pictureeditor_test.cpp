@@ -377,7 +377,7 @@ void PictureEditorTest::keyboardAlone()
         for (const QString& key : finish.split(u' ')) {
             // Once a question has closed, the window manager makes the
             // editor the active window again.
-            if (editor.isVisible() && !editor.isActiveWindow() && !Activate(&editor))
+            if (!editor.isVisible() || (!editor.isActiveWindow() && !Activate(&editor)))
                 return;
             Keys(key);
         }
@@ -436,6 +436,9 @@ void PictureEditorTest::discardingAsksFirst_data()
     QTest::newRow("a stroke held, Esc, Discard") << "stroke held"
                                                  << "Esc"
                                                  << "discard" << white;
+    QTest::newRow("a stroke held that changed no pixel yet, Esc, Discard") << "white stroke held"
+                                                                           << "Esc"
+                                                                           << "discard" << white;
     QTest::newRow("a stroke held, Esc, Enter keeps it") << "stroke held"
                                                         << "Esc"
                                                         << "enter" << Drawn({"0000"}, {2, 2});
@@ -450,8 +453,11 @@ void PictureEditorTest::discardingAsksFirst()
 
     const auto editor = OpenEditor(Uniform(3));
     QVERIFY(editor);
-    if (change == QStringLiteral("stroke held")) {
-        QTest::mousePress(editor->Canvas(), Qt::LeftButton, {}, Centre(*editor, {2, 2}));
+    if (change.endsWith(QStringLiteral("stroke held"))) {
+        // The left button paints black, the right one white on white.
+        const Qt::MouseButton button =
+            change.startsWith(QStringLiteral("white")) ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(editor->Canvas(), button, {}, Centre(*editor, {2, 2}));
         QTest::mouseMove(editor->Canvas(), Centre(*editor, {5, 2}));
     } else {
         Keys(change);
@@ -1025,9 +1031,10 @@ void PictureEditorTest::choicesAreKeptForTheNextEditor()
         const auto editor = OpenEditor(Uniform(3));
         if (!editor)
             return false;
+        const Question unexpected({});
         Keys(keys);
         Keys(close);
-        return !editor->isVisible();
+        return unexpected.Asked() == 0 && !editor->isVisible();
     };
     const auto opensWith = [](PictureTool tool, int left, int right, int zoom, bool grid) {
         const auto editor = OpenEditor(Uniform(3));
@@ -1077,8 +1084,13 @@ void PictureEditorTest::screenReadersHearTheCursorAndEveryControl()
         auto* button = editor->findChild<QToolButton*>(QLatin1String(name) + "Button");
         QCOMPARE(AccessibleName(button), button->defaultAction()->iconText());
     }
-    QCOMPARE(AccessibleName(editor->findChild<QWidget*>(QStringLiteral("swatch2"))),
-             QStringLiteral("Silver"));
+    // The swatches by their levels (a widget without a name of its own would
+    // be read by its group's title, "Levels").
+    QStringList swatches;
+    for (int level = 0; level < 4; ++level)
+        swatches << AccessibleName(
+            editor->findChild<QWidget*>(QStringLiteral("swatch%1").arg(level)));
+    QCOMPARE(swatches, (QStringList{"Black", "Grey", "Silver", "White"}));
     QAccessibleInterface* bar =
         QAccessible::queryAccessibleInterface(editor->findChild<QMenuBar*>());
     QStringList menus;
