@@ -174,9 +174,11 @@ void PictureCanvas::paintEvent(QPaintEvent*)
 
 void PictureCanvas::PaintGrid(QPainter& painter, const QRect& device) const
 {
-    // One device pixel wide, a whole one even on a screen scaled by 1.5,
-    // covering the first device pixels of the cell right of or below it.
-    const int width = std::max(1, int(painter.device()->devicePixelRatio()));
+    // One logical pixel wide in whole device pixels, covering the first
+    // device pixels of the cell right of or below it; one device pixel where
+    // the cells are small, so that the grid does not hide them.
+    const bool small = device.width() < 12 * kPictureWidth;
+    const int width = small ? 1 : std::max(1, int(painter.device()->devicePixelRatio()));
     for (int x = 1; x < kPictureWidth; ++x)
         painter.fillRect(device.left() + DeviceStart(x, kPictureWidth, device.width()),
                          device.top(), width, device.height(), kGridColour);

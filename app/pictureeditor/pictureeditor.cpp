@@ -110,7 +110,7 @@ void PictureEditor::reject()
     // Closing the window comes here too (QDialog::closeEvent).
     const bool changed = mDocument->HasChanges();
     mDocument->EndStroke(); // should the user keep editing, the stroke is a step
-    if (changed && !DiscardAsked()) {
+    if (changed && !DiscardChosen()) {
         // Back to drawing, also after a click on Cancel: Enter would press
         // Cancel again.
         mCanvas->setFocus();
@@ -121,7 +121,7 @@ void PictureEditor::reject()
     QDialog::reject();
 }
 
-bool PictureEditor::DiscardAsked()
+bool PictureEditor::DiscardChosen()
 {
     QMessageBox box(QMessageBox::Question, tr("Discard changes"),
                     tr("Discard the changes to this picture?"), QMessageBox::NoButton, this);

@@ -83,7 +83,8 @@ private:
     // Sized to show everything, as far as the screen of parent allows.
     void FitScreen(const QWidget* parent);
     QSize Wish() const;
-    bool DiscardAsked();
+    // Asks whether to discard the changes; true when the user chose Discard.
+    bool DiscardChosen();
 
     PictureDocument* mDocument = nullptr;
     EditorActions* mActions = nullptr;
