@@ -111,14 +111,26 @@ void PictureEditor::reject()
     const bool changed = mDocument->HasChanges();
     mDocument->EndStroke(); // should the user keep editing, the stroke is a step
     if (changed && !DiscardChosen()) {
-        // Back to drawing, also after a click on Cancel: Enter would press
-        // Cancel again.
+        // Back to drawing, also after a click on Cancel (Enter would press
+        // Cancel again), and the keys back with the editor, which a window
+        // manager does not always give back once the question has closed.
+        activateWindow();
         mCanvas->setFocus();
         return;
     }
     // Nothing of the edit stays, also should the dialog be shown again.
     mDocument->Discard();
     QDialog::reject();
+}
+
+void PictureEditor::done(int result)
+{
+    QDialog::done(result);
+    // The keys go back to the window the editor opened over: a window manager
+    // does not always give them back when a dialog closes (openbox now and
+    // then leaves no window with the focus).
+    if (QWidget* owner = parentWidget())
+        owner->window()->activateWindow();
 }
 
 bool PictureEditor::DiscardChosen()

@@ -61,6 +61,7 @@ public slots:
     void accept() override;
     // Asks first whether to discard the changes, when there are any.
     void reject() override;
+    void done(int result) override;
 
 private:
     void MakeLayout();

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -80,6 +81,11 @@ void PictureEditorRealWindowTest::initTestCase()
     mForm = MainWindow();
     QVERIFY(mForm);
     QVERIFY(QTest::qWaitForWindowExposed(mForm));
+    // The window manager gives the new window the focus; now and then, on a
+    // busy machine, it does not, and the window asks for it, as a click on
+    // it would.
+    if (!QTest::qWaitFor([this] { return mForm->isActiveWindow(); }, 5000))
+        mForm->activateWindow();
     QTRY_VERIFY(mForm->isActiveWindow());
     QVERIFY(mDir.isValid());
 }
@@ -107,7 +113,10 @@ QString PictureEditorRealWindowTest::EditByKeys(PictureEditor& editor)
 
     // For the eye, and the check that the window fits the screen, frame and
     // all, with every control reachable.
-    QTest::qWait(200);
+    const QWindow* window = editor.windowHandle();
+    if (!QTest::qWaitFor([&] { return window->frameGeometry().contains(window->geometry()); }))
+        return QStringLiteral("the editor's frame is not known");
+    QTest::qWait(200); // for the eye only: the last paint done
     const QImage shot = editor.screen()->grabWindow(editor.winId()).toImage();
     if (!shot.save(
             QDir(QStringLiteral(SCREENSHOT_FOLDER))
@@ -123,7 +132,15 @@ QString PictureEditorRealWindowTest::EditByKeys(PictureEditor& editor)
         keep.Failed())
         return QStringLiteral("the question was not asked and answered");
     if (!QTest::qWaitFor([&] { return editor.isActiveWindow() && editor.isVisible(); }))
-        return QStringLiteral("the editor did not stay open and active");
+        return QStringLiteral("the editor did not stay open and active (visible %1, active %2, "
+                              "active window %3)")
+                   .arg(editor.isVisible())
+                   .arg(editor.isActiveWindow())
+                   .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                     : QStringLiteral("none")) +
+               QStringLiteral(" focus window %1")
+                   .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                       : QStringLiteral("none"));
     if (!XKeys(QStringLiteral("Return")))
         return QStringLiteral("keys not sent");
     return {};
@@ -162,7 +179,11 @@ void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
     QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 30000);
     QVERIFY2(!answer.Failed(), qPrintable(failed));
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTRY_VERIFY(mForm->isActiveWindow());
+    QTRY_VERIFY2(
+        mForm->isActiveWindow(),
+        qPrintable(QStringLiteral("focus window %1")
+                       .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                           : QStringLiteral("none"))));
     QCOMPARE(mForm->Records().Record(1).PicData, expected);
 }
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 QScreen* ScreenOfSize(QSize pixels)
 {
@@ -80,13 +81,17 @@ QStringList Unreachable(const QWidget* window, QSize minViewport)
 {
     QStringList faults;
     const QRect available = window->screen()->availableGeometry();
-    if (!available.contains(window->frameGeometry()))
+    // The frame as the platform has it: a widget's own view of it can lag
+    // behind the window manager's (Qt 6.4 under openbox).
+    const QRect frame =
+        window->windowHandle() ? window->windowHandle()->frameGeometry() : window->frameGeometry();
+    if (!available.contains(frame))
         faults << QStringLiteral("the window's frame (%1, %2, %3 x %4) is not within the screen's "
                                  "available area (%5, %6, %7 x %8)")
-                      .arg(window->frameGeometry().x())
-                      .arg(window->frameGeometry().y())
-                      .arg(window->frameGeometry().width())
-                      .arg(window->frameGeometry().height())
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(frame.width())
+                      .arg(frame.height())
                       .arg(available.x())
                       .arg(available.y())
                       .arg(available.width())
