@@ -2,12 +2,16 @@
 // screen scale the program runs with (QT_SCALE_FACTOR 1, 1.5 and 2: the same
 // program is run three times). Each screen pixel of a picture must show
 // exactly the grey of a picture pixel it covers, one of the four, never a
-// blend of two: widgets paint with smoothing on by default on a scaled
-// screen, which blurs a picture at every edge between two greys.
+// blend of two. Drawn with smoothing (a painter's SmoothPixmapTransform), a
+// scaled picture blurs at every edge between two greys; drawn by logical
+// pixels on a screen scaled by 1.5, its pixels would fall on fractions of
+// screen pixels.
 //
-// One table of cases, each a thing that shows a picture: it opens what it
-// needs and says where the pictures are on the screen. A grid or a cursor
-// frame drawn over a picture is no part of it and is left out.
+// One table of cases, Cases(): each a thing that shows a picture, named, with
+// a function that opens what it needs (kept in Opened until the case is
+// checked) and says where the pictures are. A grid or a cursor frame drawn
+// over a picture is no part of it and is left out. Each case starts from the
+// picture editor's default choices.
 #include "windowtest.h"
 
 #include "editorchoices.h"
