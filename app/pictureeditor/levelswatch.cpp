@@ -7,16 +7,30 @@
 
 LevelSwatch::LevelSwatch(int level, QWidget* parent) : QWidget(parent), mLevel(level & 3)
 {
+    // The keys 0 to 3 (and Ctrl with them) choose the levels wherever the
+    // focus is, so the swatches need none.
     setFocusPolicy(Qt::NoFocus);
-    setToolTip(tr("%1 (key %2): left click for the left button, right click for the right")
-                   .arg(LevelName(mLevel))
-                   .arg(mLevel));
+    setToolTip(
+        tr("%1 (key %2, Ctrl+%2 for the right button): left click for the left button, right "
+           "click for the right")
+            .arg(LevelName(mLevel))
+            .arg(mLevel));
+    setAccessibleName(LevelName(mLevel));
+    SetMarks(false, false);
 }
 
 void LevelSwatch::SetMarks(bool left, bool right)
 {
     mLeft = left;
     mRight = right;
+    QString marks;
+    if (left && right)
+        marks = tr("left and right button");
+    else if (left)
+        marks = tr("left button");
+    else if (right)
+        marks = tr("right button");
+    setAccessibleDescription(marks);
     update();
 }
 

@@ -1,11 +1,16 @@
 #include "picturecanvas.h"
 
+#include "levelswatch.h"
+#include "picturepainting.h"
+#include "tbitmap.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,48 @@ constexpr int kNotch = 120;
 const QColor kGridColour(70, 110, 170, 150);
 const QColor kCursorColour(255, 140, 0);
 
+// The first of size device pixels that shows picture pixel `pixel` of
+// `pixels`, where each device pixel shows the picture pixel its left (or top)
+// edge lies in.
+int DeviceStart(int pixel, int pixels, int size)
+{
+    return (pixel * size + pixels - 1) / pixels;
+}
+
+// picture over size device pixels, each showing exactly one picture pixel.
+QImage Enlarged(const QImage& picture, QSize size)
+{
+    QImage enlarged(size, QImage::Format_RGB32);
+    std::vector<int> columns(std::size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[std::size_t(x)] = x * picture.width() / size.width();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(
+            picture.constScanLine(y * picture.height() / size.height()));
+        auto* to = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            to[x] = from[columns[std::size_t(x)]];
+    }
+    return enlarged;
+}
+
+// While it lives, painter draws in the device's own pixels.
+class InDevicePixels {
+public:
+    explicit InDevicePixels(QPainter& painter) : mPainter(painter)
+    {
+        mPainter.save();
+        mPainter.setWorldTransform(mPainter.deviceTransform().inverted() *
+                                   mPainter.worldTransform());
+    }
+    ~InDevicePixels() { mPainter.restore(); }
+    InDevicePixels(const InDevicePixels&) = delete;
+    InDevicePixels& operator=(const InDevicePixels&) = delete;
+
+private:
+    QPainter& mPainter;
+};
+
 } // namespace
 
 PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent)
@@ -30,13 +77,21 @@ PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    setAccessibleDescription(tr("The picture, 48 by 50 pixels. The arrow keys move the cursor, "
+                                "Space paints the cursor pixel with the left level."));
     SetPicture(PackedPicture{});
+    Rescale();
 }
 
 void PictureCanvas::SetPicture(const PackedPicture& picture)
 {
-    UnpackPicture(picture, mBitmap);
-    Rescale();
+    mPicture = picture;
+    TBitmap bitmap;
+    UnpackPicture(picture, bitmap);
+    mImage = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    mEnlarged = QImage();
+    update();
+    UpdateAccessibleName();
 }
 
 void PictureCanvas::SetZoom(int zoom)
@@ -71,7 +126,7 @@ QSize PictureCanvas::sizeHint() const
 
 void PictureCanvas::Rescale()
 {
-    mEnlarged = mBitmap.Image().scaled(sizeHint(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    mEnlarged = QImage();
     setFixedSize(sizeHint());
     update();
 }
@@ -82,38 +137,76 @@ void PictureCanvas::MoveCursor(QPoint cell)
     cell.setY(std::clamp(cell.y(), 0, kPictureHeight - 1));
     if (cell == mCursor)
         return;
-    update(CellRect(mCursor).adjusted(-2, -2, 2, 2));
+    UpdateCursorCell();
     mCursor = cell;
-    update(CellRect(mCursor).adjusted(-2, -2, 2, 2));
+    UpdateCursorCell();
+    UpdateAccessibleName();
     emit CursorMoved(mCursor);
+}
+
+void PictureCanvas::UpdateCursorCell()
+{
+    update(CellRect(mCursor).adjusted(-2, -2, 2, 2));
+}
+
+void PictureCanvas::UpdateAccessibleName()
+{
+    // Qt tells screen readers of the change (QAccessible::NameChanged).
+    const int level = LevelAt(mPicture, mCursor.x(), mCursor.y());
+    setAccessibleName(
+        tr("Cursor %1, %2: %3").arg(mCursor.x()).arg(mCursor.y()).arg(LevelName(level)));
 }
 
 void PictureCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), mEnlarged);
+    // The enlarged picture is made for the device pixels the canvas covers,
+    // again only when they change, and drawn one to one.
+    const QRect device = DevicePixels(painter, rect());
+    if (mEnlarged.size() != device.size())
+        mEnlarged = Enlarged(mImage, device.size());
+    DrawPicture(painter, rect(), mEnlarged);
+    const InDevicePixels inDevicePixels(painter);
     if (mGridShown)
-        PaintGrid(painter);
-    PaintCursor(painter);
+        PaintGrid(painter, device);
+    PaintCursor(painter, device);
 }
 
-void PictureCanvas::PaintGrid(QPainter& painter) const
+void PictureCanvas::PaintGrid(QPainter& painter, const QRect& device) const
 {
-    painter.setPen(kGridColour);
+    // One logical pixel wide in whole device pixels, covering the first
+    // device pixels of the cell right of or below it; one device pixel where
+    // the cells are small, so that the grid does not hide them.
+    const bool small = device.width() < 12 * kPictureWidth;
+    const int width = small ? 1 : std::max(1, int(painter.device()->devicePixelRatio()));
     for (int x = 1; x < kPictureWidth; ++x)
-        painter.drawLine(x * mZoom, 0, x * mZoom, height() - 1);
+        painter.fillRect(device.left() + DeviceStart(x, kPictureWidth, device.width()),
+                         device.top(), width, device.height(), kGridColour);
     for (int y = 1; y < kPictureHeight; ++y)
-        painter.drawLine(0, y * mZoom, width() - 1, y * mZoom);
+        painter.fillRect(device.left(),
+                         device.top() + DeviceStart(y, kPictureHeight, device.height()),
+                         device.width(), width, kGridColour);
 }
 
-void PictureCanvas::PaintCursor(QPainter& painter) const
+void PictureCanvas::PaintCursor(QPainter& painter, const QRect& device) const
 {
-    // Solid while the keys reach the canvas, dashed while they do not.
-    QPen pen(kCursorColour, 2, hasFocus() ? Qt::SolidLine : Qt::DashLine);
-    pen.setJoinStyle(Qt::MiterJoin);
+    const QPoint topLeft(DeviceStart(mCursor.x(), kPictureWidth, device.width()),
+                         DeviceStart(mCursor.y(), kPictureHeight, device.height()));
+    const QPoint end(DeviceStart(mCursor.x() + 1, kPictureWidth, device.width()),
+                     DeviceStart(mCursor.y() + 1, kPictureHeight, device.height()));
+    const QRect cell = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()))
+                           .translated(device.topLeft());
+    // Inside the cell, in whole device pixels: two logical pixels wide, one
+    // on a small cell, whose level stays seen inside; solid while the keys
+    // reach the canvas, dashed while they do not.
+    const int logical = mZoom >= 10 ? 2 : 1;
+    const int width = std::max(1, qRound(logical * painter.device()->devicePixelRatio()));
+    QPen pen(kCursorColour, width, hasFocus() ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap,
+             Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(CellRect(mCursor)).adjusted(1, 1, -1, -1));
+    const qreal inset = width / 2.0;
+    painter.drawRect(QRectF(cell).adjusted(inset, inset, -inset, -inset));
 }
 
 void PictureCanvas::mousePressEvent(QMouseEvent* event)
@@ -191,12 +284,12 @@ void PictureCanvas::wheelEvent(QWheelEvent* event)
 
 void PictureCanvas::focusInEvent(QFocusEvent* event)
 {
-    update(CellRect(mCursor).adjusted(-2, -2, 2, 2));
+    UpdateCursorCell();
     QWidget::focusInEvent(event);
 }
 
 void PictureCanvas::focusOutEvent(QFocusEvent* event)
 {
-    update(CellRect(mCursor).adjusted(-2, -2, 2, 2));
+    UpdateCursorCell();
     QWidget::focusOutEvent(event);
 }

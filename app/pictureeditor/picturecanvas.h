@@ -1,7 +1,6 @@
 #pragma once
 
 #include "picturecodec.h"
-#include "tbitmap.h"
 
 #include <QImage>
 #include <QPoint>
@@ -13,6 +12,11 @@
 // cursor cell framed. The canvas only shows the picture and reports what the
 // user does on it; the editor decides what a stroke or a key changes.
 //
+// It draws by whole device pixels (picturepainting.h), also the grid and the
+// frame, so that on any screen scale every pixel of the screen inside a cell
+// shows exactly that pixel's grey. For screen readers its accessible name is
+// the cursor cell and its level, "Cursor 5, 7: Silver", kept up to date.
+//
 // A stroke runs from a press of the left or right button to its release; the
 // other button does nothing meanwhile. While the button is held every move is
 // reported, also when the mouse has left the canvas, with the cell under it:
@@ -20,7 +24,7 @@
 class PictureCanvas : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMinZoom = 8;
+    static constexpr int kMinZoom = 4;
     static constexpr int kMaxZoom = 24;
     static constexpr int kZoomStep = 2;
     static constexpr int kDefaultZoom = 12;
@@ -71,11 +75,14 @@ protected:
 private:
     void Rescale();
     void MoveCursor(QPoint cell);
-    void PaintGrid(QPainter& painter) const;
-    void PaintCursor(QPainter& painter) const;
+    void UpdateCursorCell();
+    void UpdateAccessibleName();
+    void PaintGrid(QPainter& painter, const QRect& device) const;
+    void PaintCursor(QPainter& painter, const QRect& device) const;
 
-    TBitmap mBitmap;  // the picture as the codec draws it for the list
-    QImage mEnlarged; // mBitmap at the zoom
+    PackedPicture mPicture{};
+    QImage mImage;    // the picture, one pixel a pixel
+    QImage mEnlarged; // mImage over the canvas's device pixels, as last painted
     int mZoom = kDefaultZoom;
     bool mGridShown = true;
     QPoint mCursor{0, 0};

@@ -1,9 +1,10 @@
 #include "pictureeditor.h"
 
+#include "editoractions.h"
+#include "editorchoices.h"
 #include "levelswatch.h"
 #include "picturecanvas.h"
-#include "pictureedits.h"
-#include "pictureicons.h"
+#include "picturedocument.h"
 #include "previewbox.h"
 
 #include <QAction>
@@ -12,24 +13,21 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QUndoCommand>
 #include <QVBoxLayout>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
 
 namespace {
 
 // The scroll area's wish is to show the whole canvas; QScrollArea's own wish
 // is held to a few dozen lines of text, which would hide part of the picture
-// at the zoom the dialog opens with.
+// at the zoom the dialog opens with. It shrinks with the dialog on a small
+// screen, and then scrolls.
 class CanvasScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -40,202 +38,113 @@ public:
     }
 };
 
-// One step of the dialog's undo history: the picture before and after.
-class PictureStep : public QUndoCommand {
-public:
-    using Show = std::function<void(const PackedPicture&)>;
-    PictureStep(const QString& text, const PackedPicture& before, const PackedPicture& after,
-                Show show)
-        : QUndoCommand(text), mBefore(before), mAfter(after), mShow(std::move(show))
-    {
-    }
-    void undo() override { mShow(mBefore); }
-    void redo() override { mShow(mAfter); }
-
-private:
-    PackedPicture mBefore;
-    PackedPicture mAfter;
-    Show mShow;
-};
-
-QString WithKey(const QString& text, const QList<QKeySequence>& keys)
+// The frame the window manager puts round a window, as it did round parent's
+// window; nothing is known without one.
+QSize FrameOf(const QWidget* parent)
 {
-    if (keys.isEmpty())
-        return text;
-    return QStringLiteral("%1 (%2)").arg(text, keys.first().toString(QKeySequence::NativeText));
+    if (!parent || !parent->window()->isVisible())
+        return {};
+    const QWidget* window = parent->window();
+    return window->frameGeometry().size() - window->size();
+}
+
+bool Fits(QSize size, QSize room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
 }
 
 } // namespace
 
 PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
-    : QDialog(parent), mOriginal(picture), mPicture(picture)
+    : QDialog(parent), mDocument(new PictureDocument(picture, this))
 {
     setWindowTitle(tr("Edit picture"));
+    // Made first, so that Tab starts from the canvas and goes on through the
+    // buttons in the order they are shown.
     mCanvas = new PictureCanvas(this);
-    MakeActions();
+    mActions = new EditorActions(*mDocument, this);
     MakeLayout();
-    connect(mCanvas, &PictureCanvas::StrokeStarted, this, &PictureEditor::StartStroke);
-    connect(mCanvas, &PictureCanvas::StrokeMoved, this, &PictureEditor::MoveStroke);
-    connect(mCanvas, &PictureCanvas::StrokeEnded, this, [this](QPoint cell) {
-        MoveStroke(cell);
-        EndStroke();
-    });
-    connect(mCanvas, &PictureCanvas::CursorMoved, this, &PictureEditor::ShowCursorCell);
-    connect(mCanvas, &PictureCanvas::CursorPaintRequested, this, &PictureEditor::PaintCursorCell);
-    connect(mCanvas, &PictureCanvas::ZoomRequested, this, &PictureEditor::ZoomTo);
-    ShowPicture(mPicture);
-    SetLevel(Qt::LeftButton, mLevels[0]);
+    FollowDocument();
+    FollowCanvas();
+    Choose(LastEditorChoices());
+    ShowPicture();
+    ShowLevels();
     ShowCursorCell(mCanvas->CursorCell());
-    ZoomTo(mCanvas->Zoom(), {});
     mCanvas->setFocus();
-    // The layout sets the dialog's smallest size now, before there is a
-    // window, which some platforms cannot change afterwards.
-    layout()->activate();
-    // Shown whole at the zoom it opens with, as long as the screen allows;
-    // Qt's own first size would stop at two thirds of the screen.
-    if (const QScreen* shown = screen())
-        resize(sizeHint().boundedTo(shown->availableGeometry().size()));
+    FitScreen(parent);
 }
 
 PictureEditor::~PictureEditor()
 {
-    // The history empties itself as it goes, and says so: not to this
-    // dialog, whose members are going too.
-    disconnect(&mUndo, nullptr, this, nullptr);
+    RememberEditorChoices(Choices());
+}
+
+PackedPicture PictureEditor::Picture() const
+{
+    return mDocument->Picture();
+}
+
+PictureTool PictureEditor::Tool() const
+{
+    return mDocument->Tool();
+}
+
+int PictureEditor::LeftLevel() const
+{
+    return mDocument->Level(Qt::LeftButton);
+}
+
+int PictureEditor::RightLevel() const
+{
+    return mDocument->Level(Qt::RightButton);
 }
 
 void PictureEditor::accept()
 {
-    EndStroke();
+    mDocument->EndStroke();
     QDialog::accept();
 }
 
 void PictureEditor::reject()
 {
+    // Closing the window comes here too (QDialog::closeEvent).
+    const bool changed = mDocument->HasChanges();
+    mDocument->EndStroke(); // should the user keep editing, the stroke is a step
+    if (changed && !DiscardChosen()) {
+        // Back to drawing, also after a click on Cancel (Enter would press
+        // Cancel again), and the keys back with the editor, which a window
+        // manager does not always give back once the question has closed.
+        activateWindow();
+        mCanvas->setFocus();
+        return;
+    }
     // Nothing of the edit stays, also should the dialog be shown again.
-    mStroke.reset();
-    mUndo.clear();
-    ShowPicture(mOriginal);
+    mDocument->Discard();
     QDialog::reject();
 }
 
-QAction* PictureEditor::AddAction(const char* name, const QString& text,
-                                  const QList<QKeySequence>& keys)
+void PictureEditor::done(int result)
 {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
-    action->setToolTip(WithKey(text, keys));
-    addAction(action);
-    return action;
+    QDialog::done(result);
+    // The keys go back to the window the editor opened over: a window manager
+    // does not always give them back when a dialog closes (openbox now and
+    // then leaves no window with the focus).
+    if (QWidget* owner = parentWidget())
+        owner->window()->activateWindow();
 }
 
-void PictureEditor::MakeActions()
+bool PictureEditor::DiscardChosen()
 {
-    MakeToolActions();
-    MakeCommandActions();
-    MakeViewActions();
-}
-
-void PictureEditor::MakeToolActions()
-{
-    struct Tool {
-        PictureTool tool;
-        const char* name;
-        QKeySequence key;
-    };
-    const Tool tools[] = {
-        {PictureTool::Pencil, "pencilTool", Qt::Key_P},
-        {PictureTool::Line, "lineTool", Qt::Key_L},
-        {PictureTool::Rectangle, "rectangleTool", Qt::Key_R},
-        {PictureTool::FilledRectangle, "filledRectangleTool", Qt::SHIFT | Qt::Key_R},
-        {PictureTool::Fill, "fillTool", Qt::Key_F},
-        {PictureTool::Picker, "pickerTool", Qt::Key_I},
-    };
-    mToolGroup = new QActionGroup(this);
-    for (const Tool& tool : tools) {
-        QAction* action = AddAction(tool.name, ToolName(tool.tool), {tool.key});
-        action->setIcon(ToolIcon(tool.tool));
-        action->setCheckable(true);
-        action->setChecked(tool.tool == mTool);
-        mToolGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, t = tool.tool] {
-            EndStroke();
-            mTool = t;
-        });
-    }
-    for (int level = 0; level < 4; ++level) {
-        QAction* action = AddAction(("level" + std::to_string(level)).c_str(), LevelName(level),
-                                    {QKeySequence(Qt::Key(Qt::Key_0 + level))});
-        connect(action, &QAction::triggered, this,
-                [this, level] { SetLevel(Qt::LeftButton, level); });
-    }
-    connect(AddAction("swapLevels", tr("Swap levels"), {Qt::Key_X}), &QAction::triggered, this,
-            [this] {
-                const int left = mLevels[0];
-                SetLevel(Qt::LeftButton, mLevels[1]);
-                SetLevel(Qt::RightButton, left);
-            });
-}
-
-void PictureEditor::MakeCommandActions()
-{
-    using Edit = PackedPicture (*)(const PackedPicture&);
-    struct CommandAction {
-        const char* name;
-        QString text;
-        QKeySequence key;
-        Edit edit;
-    };
-    const CommandAction commands[] = {
-        {"flipHorizontally", tr("Flip horizontally"), Qt::Key_H, FlipHorizontally},
-        {"flipVertically", tr("Flip vertically"), Qt::Key_V, FlipVertically},
-        {"shiftLeft", tr("Shift left"), Qt::SHIFT | Qt::Key_Left,
-         [](const PackedPicture& p) { return ShiftWrapping(p, ShiftDirection::Left); }},
-        {"shiftRight", tr("Shift right"), Qt::SHIFT | Qt::Key_Right,
-         [](const PackedPicture& p) { return ShiftWrapping(p, ShiftDirection::Right); }},
-        {"shiftUp", tr("Shift up"), Qt::SHIFT | Qt::Key_Up,
-         [](const PackedPicture& p) { return ShiftWrapping(p, ShiftDirection::Up); }},
-        {"shiftDown", tr("Shift down"), Qt::SHIFT | Qt::Key_Down,
-         [](const PackedPicture& p) { return ShiftWrapping(p, ShiftDirection::Down); }},
-        {"invert", tr("Invert"), Qt::CTRL | Qt::Key_I, InvertLevels},
-        {"clear", tr("Clear to white"), Qt::Key_Delete,
-         [](const PackedPicture&) { return WhitePicture(); }},
-    };
-    for (const CommandAction& command : commands)
-        connect(AddAction(command.name, command.text, {command.key}), &QAction::triggered, this,
-                [this, text = command.text, edit = command.edit] { Command(text, edit); });
-
-    mUndoAction = AddAction("undo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    mRedoAction = AddAction(
-        "redo", tr("Redo"),
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    UpdateUndoActions();
-    connect(&mUndo, &QUndoStack::canUndoChanged, this, &PictureEditor::UpdateUndoActions);
-    connect(&mUndo, &QUndoStack::canRedoChanged, this, &PictureEditor::UpdateUndoActions);
-    // A stroke still held ends first, so that it is the step undone.
-    connect(mUndoAction, &QAction::triggered, this, [this] {
-        EndStroke();
-        mUndo.undo();
-    });
-    connect(mRedoAction, &QAction::triggered, this, [this] {
-        EndStroke();
-        mUndo.redo();
-    });
-}
-
-void PictureEditor::MakeViewActions()
-{
-    mZoomIn = AddAction("zoomIn", tr("Zoom in"),
-                        {Qt::Key_Plus, Qt::Key_Equal, QKeySequence(QKeySequence::ZoomIn)});
-    mZoomOut =
-        AddAction("zoomOut", tr("Zoom out"), {Qt::Key_Minus, QKeySequence(QKeySequence::ZoomOut)});
-    connect(mZoomIn, &QAction::triggered, this, [this] { ZoomBy(1); });
-    connect(mZoomOut, &QAction::triggered, this, [this] { ZoomBy(-1); });
-    mGrid = AddAction("grid", tr("Grid"), {Qt::Key_G});
-    mGrid->setCheckable(true);
-    mGrid->setChecked(mCanvas->GridShown());
-    connect(mGrid, &QAction::toggled, mCanvas, &PictureCanvas::SetGridShown);
+    QMessageBox box(QMessageBox::Question, tr("Discard changes"),
+                    tr("Discard the changes to this picture?"), QMessageBox::NoButton, this);
+    box.setInformativeText(tr("The record keeps the picture it had before the editor opened."));
+    QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(tr("&Keep editing"), QMessageBox::RejectRole);
+    // Enter and Esc both keep the work: only a deliberate choice loses it.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == discard;
 }
 
 QToolButton* PictureEditor::Button(QAction* action, Qt::ToolButtonStyle style)
@@ -244,14 +153,16 @@ QToolButton* PictureEditor::Button(QAction* action, Qt::ToolButtonStyle style)
     button->setDefaultAction(action);
     button->setToolButtonStyle(style);
     button->setAutoRaise(true);
-    // The keys stay with the canvas: every button has its own key instead.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, but a click leaves the keys with the canvas.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setObjectName(action->objectName() + QStringLiteral("Button"));
     return button;
 }
 
 void PictureEditor::MakeLayout()
 {
+    auto* menuBar = new QMenuBar(this);
+    mActions->FillMenuBar(menuBar);
     mScroll = new CanvasScrollArea(this);
     mScroll->setWidget(mCanvas);
     mScroll->setAlignment(Qt::AlignCenter);
@@ -262,6 +173,7 @@ void PictureEditor::MakeLayout()
     middle->addWidget(mScroll, 1);
     middle->addWidget(MakePreviewColumn());
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addLayout(middle, 1);
     layout->addLayout(MakeBottomRow());
 }
@@ -273,7 +185,8 @@ QWidget* PictureEditor::MakeToolColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QGroupBox(tr("Tools"), column);
     auto* toolLayout = new QVBoxLayout(tools);
-    for (QAction* action : mToolGroup->actions()) {
+    toolLayout->setSpacing(0);
+    for (QAction* action : mActions->Tools()->actions()) {
         QToolButton* button = Button(action, Qt::ToolButtonTextBesideIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         toolLayout->addWidget(button);
@@ -285,15 +198,14 @@ QWidget* PictureEditor::MakeToolColumn()
     for (int level = 0; level < 4; ++level) {
         mSwatches[level] = new LevelSwatch(level, levels);
         mSwatches[level]->setObjectName(QStringLiteral("swatch%1").arg(level));
-        connect(mSwatches[level], &LevelSwatch::Chosen, this,
-                [this](int chosen, Qt::MouseButton button) { SetLevel(button, chosen); });
+        connect(
+            mSwatches[level], &LevelSwatch::Chosen, mDocument,
+            [this](int chosen, Qt::MouseButton button) { mDocument->SetLevel(button, chosen); });
         levelLayout->addWidget(mSwatches[level], 0, level);
     }
     mLevelsLabel = new QLabel(levels);
     levelLayout->addWidget(mLevelsLabel, 1, 0, 1, 4);
-    levelLayout->addWidget(
-        Button(findChild<QAction*>(QStringLiteral("swapLevels")), Qt::ToolButtonTextOnly), 2, 0, 1,
-        4);
+    levelLayout->addWidget(Button(mActions->SwapLevels(), Qt::ToolButtonTextOnly), 2, 0, 1, 4);
     layout->addWidget(levels);
     layout->addStretch(1);
     return column;
@@ -304,55 +216,63 @@ QWidget* PictureEditor::MakePreviewColumn()
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Side by side, so that the column stays low enough for small screens.
     auto* preview = new QGroupBox(tr("Preview"), column);
-    auto* previewLayout = new QVBoxLayout(preview);
+    auto* previewLayout = new QGridLayout(preview);
     mActualSize = new PreviewBox(preview);
     mActualSize->setFixedSize(kPictureWidth, kPictureHeight);
     mThreeTimes = new PreviewBox(preview);
     mThreeTimes->setFixedSize(3 * kPictureWidth, 3 * kPictureHeight);
-    previewLayout->addWidget(new QLabel(tr("In the list"), preview));
-    previewLayout->addWidget(mActualSize);
-    previewLayout->addWidget(new QLabel(tr("In the preview"), preview));
-    previewLayout->addWidget(mThreeTimes);
+    auto* inTheList = new QLabel(tr("In the list"), preview);
+    auto* inThePreview = new QLabel(tr("In the preview"), preview);
+    mActualSize->setAccessibleName(inTheList->text());
+    mThreeTimes->setAccessibleName(inThePreview->text());
+    previewLayout->addWidget(inTheList, 0, 0);
+    previewLayout->addWidget(mActualSize, 1, 0, Qt::AlignTop);
+    previewLayout->addWidget(inThePreview, 0, 1);
+    previewLayout->addWidget(mThreeTimes, 1, 1);
     layout->addWidget(preview);
-
-    auto* picture = new QGroupBox(tr("Picture"), column);
-    auto* commands = new QGridLayout(picture);
-    const auto command = [this](const char* name) {
-        return Button(findChild<QAction*>(QLatin1String(name)), Qt::ToolButtonTextOnly);
-    };
-    const auto arrow = [this](const char* name, ShiftDirection direction) {
-        QAction* action = findChild<QAction*>(QLatin1String(name));
-        action->setIcon(ShiftIcon(direction));
-        return Button(action, Qt::ToolButtonIconOnly);
-    };
-    commands->addWidget(command("flipHorizontally"), 0, 0, 1, 3);
-    commands->addWidget(command("flipVertically"), 1, 0, 1, 3);
-    commands->addWidget(arrow("shiftUp", ShiftDirection::Up), 2, 1);
-    commands->addWidget(arrow("shiftLeft", ShiftDirection::Left), 3, 0);
-    commands->addWidget(new QLabel(tr("Shift"), picture), 3, 1, Qt::AlignCenter);
-    commands->addWidget(arrow("shiftRight", ShiftDirection::Right), 3, 2);
-    commands->addWidget(arrow("shiftDown", ShiftDirection::Down), 4, 1);
-    commands->addWidget(command("invert"), 5, 0, 1, 3);
-    commands->addWidget(command("clear"), 6, 0, 1, 3);
-    layout->addWidget(picture);
+    layout->addWidget(MakePictureCommands(column));
     layout->addStretch(1);
     return column;
+}
+
+QWidget* PictureEditor::MakePictureCommands(QWidget* parent)
+{
+    auto* picture = new QGroupBox(tr("Picture"), parent);
+    auto* commands = new QGridLayout(picture);
+    commands->setSpacing(0);
+    const auto text = [this](PictureCommand command) {
+        return Button(mActions->Command(command), Qt::ToolButtonTextOnly);
+    };
+    const auto arrow = [this](PictureCommand command) {
+        return Button(mActions->Command(command), Qt::ToolButtonIconOnly);
+    };
+    commands->addWidget(text(PictureCommand::FlipHorizontally), 0, 0, 1, 5);
+    commands->addWidget(text(PictureCommand::FlipVertically), 1, 0, 1, 5);
+    commands->addWidget(new QLabel(tr("Shift"), picture), 2, 0);
+    commands->addWidget(arrow(PictureCommand::ShiftLeft), 2, 1);
+    commands->addWidget(arrow(PictureCommand::ShiftRight), 2, 2);
+    commands->addWidget(arrow(PictureCommand::ShiftUp), 2, 3);
+    commands->addWidget(arrow(PictureCommand::ShiftDown), 2, 4);
+    commands->addWidget(text(PictureCommand::Invert), 3, 0, 1, 5);
+    commands->addWidget(text(PictureCommand::Clear), 4, 0, 1, 5);
+    return picture;
 }
 
 QBoxLayout* PictureEditor::MakeBottomRow()
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(Button(mZoomOut, Qt::ToolButtonTextOnly));
+    row->addWidget(Button(mActions->ZoomOut(), Qt::ToolButtonTextOnly));
     mZoomLabel = new QLabel(this);
     row->addWidget(mZoomLabel);
-    row->addWidget(Button(mZoomIn, Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mGrid, Qt::ToolButtonTextOnly));
+    row->addWidget(Button(mActions->ZoomIn(), Qt::ToolButtonTextOnly));
+    row->addWidget(Button(mActions->Grid(), Qt::ToolButtonTextOnly));
     mCursorLabel = new QLabel(this);
     row->addWidget(mCursorLabel);
     row->addStretch(1);
-    row->addWidget(Button(mUndoAction, Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mRedoAction, Qt::ToolButtonTextOnly));
+    row->addWidget(Button(mActions->Undo(), Qt::ToolButtonTextOnly));
+    row->addWidget(Button(mActions->Redo(), Qt::ToolButtonTextOnly));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PictureEditor::accept);
@@ -361,9 +281,33 @@ QBoxLayout* PictureEditor::MakeBottomRow()
     return row;
 }
 
-void PictureEditor::ShowPicture(const PackedPicture& picture)
+void PictureEditor::FollowDocument()
 {
-    mPicture = picture;
+    connect(mDocument, &PictureDocument::PictureChanged, this, &PictureEditor::ShowPicture);
+    connect(mDocument, &PictureDocument::LevelsChanged, this, &PictureEditor::ShowLevels);
+    connect(mActions->ZoomIn(), &QAction::triggered, this, [this] { ZoomBy(1); });
+    connect(mActions->ZoomOut(), &QAction::triggered, this, [this] { ZoomBy(-1); });
+    connect(mActions->Grid(), &QAction::toggled, mCanvas, &PictureCanvas::SetGridShown);
+}
+
+void PictureEditor::FollowCanvas()
+{
+    PictureDocument* document = mDocument;
+    connect(mCanvas, &PictureCanvas::StrokeStarted, document, &PictureDocument::StartStroke);
+    connect(mCanvas, &PictureCanvas::StrokeMoved, document, &PictureDocument::MoveStroke);
+    connect(mCanvas, &PictureCanvas::StrokeEnded, document, [document](QPoint cell) {
+        document->MoveStroke(cell);
+        document->EndStroke();
+    });
+    connect(mCanvas, &PictureCanvas::CursorMoved, this, &PictureEditor::ShowCursorCell);
+    connect(mCanvas, &PictureCanvas::CursorPaintRequested, document,
+            [this] { mDocument->PaintPixel(mCanvas->CursorCell()); });
+    connect(mCanvas, &PictureCanvas::ZoomRequested, this, &PictureEditor::ZoomTo);
+}
+
+void PictureEditor::ShowPicture()
+{
+    const PackedPicture& picture = mDocument->Picture();
     mCanvas->SetPicture(picture);
     TBitmap drawn;
     UnpackPicture(picture, drawn);
@@ -371,76 +315,13 @@ void PictureEditor::ShowPicture(const PackedPicture& picture)
     mThreeTimes->StretchDraw(drawn.Image());
 }
 
-void PictureEditor::Commit(const PackedPicture& before, const PackedPicture& after,
-                           const QString& text)
+void PictureEditor::ShowLevels()
 {
-    if (before == after) {
-        ShowPicture(after);
-        return;
-    }
-    auto step = std::make_unique<PictureStep>(
-        text, before, after, [this](const PackedPicture& shown) { ShowPicture(shown); });
-    mUndo.push(step.release()); // the stack owns its steps
-}
-
-void PictureEditor::Command(const QString& text, PackedPicture (*edit)(const PackedPicture&))
-{
-    EndStroke();
-    Commit(mPicture, edit(mPicture), text);
-}
-
-void PictureEditor::StartStroke(QPoint cell, Qt::MouseButton button)
-{
-    EndStroke();
-    const int level = mLevels[button == Qt::RightButton ? 1 : 0];
-    if (mTool == PictureTool::Picker) {
-        if (InPicture(cell))
-            SetLevel(button, LevelAt(mPicture, cell.x(), cell.y()));
-        return;
-    }
-    mStroke.emplace(mTool, mPicture, cell, level);
-    ShowPicture(mStroke->Result());
-    UpdateUndoActions();
-}
-
-void PictureEditor::MoveStroke(QPoint cell)
-{
-    if (!mStroke)
-        return;
-    mStroke->MoveTo(cell);
-    ShowPicture(mStroke->Result());
-}
-
-void PictureEditor::EndStroke()
-{
-    if (!mStroke)
-        return;
-    const PictureStroke stroke = *mStroke;
-    mStroke.reset();
-    Commit(stroke.Start(), stroke.Result(), ToolName(stroke.Tool()));
-    UpdateUndoActions();
-}
-
-void PictureEditor::UpdateUndoActions()
-{
-    // A stroke still held can be undone before it is a step of the history.
-    mUndoAction->setEnabled(mStroke || mUndo.canUndo());
-    mRedoAction->setEnabled(mUndo.canRedo());
-}
-
-void PictureEditor::PaintCursorCell()
-{
-    EndStroke();
-    Commit(mPicture, PaintPixel(mPicture, mCanvas->CursorCell(), mLevels[0]), tr("Paint pixel"));
-}
-
-void PictureEditor::SetLevel(Qt::MouseButton button, int level)
-{
-    mLevels[button == Qt::RightButton ? 1 : 0] = level & 3;
+    const int left = LeftLevel();
+    const int right = RightLevel();
     for (LevelSwatch* swatch : mSwatches)
-        swatch->SetMarks(swatch->Level() == mLevels[0], swatch->Level() == mLevels[1]);
-    mLevelsLabel->setText(
-        tr("Left: %1\nRight: %2").arg(LevelName(mLevels[0]), LevelName(mLevels[1])));
+        swatch->SetMarks(swatch->Level() == left, swatch->Level() == right);
+    mLevelsLabel->setText(tr("Left: %1\nRight: %2").arg(LevelName(left), LevelName(right)));
 }
 
 void PictureEditor::ZoomTo(int zoom, QPoint anchor)
@@ -449,12 +330,13 @@ void PictureEditor::ZoomTo(int zoom, QPoint anchor)
     const int before = mCanvas->Zoom();
     const QPoint inView = mCanvas->mapTo(mScroll->viewport(), anchor);
     mCanvas->SetZoom(zoom);
+    mScroll->updateGeometry(); // its wish follows the canvas's size
     const QPoint moved = anchor * mCanvas->Zoom() / before;
     mScroll->horizontalScrollBar()->setValue(moved.x() - inView.x());
     mScroll->verticalScrollBar()->setValue(moved.y() - inView.y());
     mZoomLabel->setText(tr("%1 \u00d7").arg(mCanvas->Zoom()));
-    mZoomIn->setEnabled(mCanvas->Zoom() < PictureCanvas::kMaxZoom);
-    mZoomOut->setEnabled(mCanvas->Zoom() > PictureCanvas::kMinZoom);
+    mActions->ZoomIn()->setEnabled(mCanvas->Zoom() < PictureCanvas::kMaxZoom);
+    mActions->ZoomOut()->setEnabled(mCanvas->Zoom() > PictureCanvas::kMinZoom);
 }
 
 void PictureEditor::ZoomBy(int steps)
@@ -469,4 +351,47 @@ void PictureEditor::ShowCursorCell(QPoint cell)
     mCursorLabel->setText(tr("Cursor %1, %2").arg(cell.x()).arg(cell.y()));
     const QPoint centre = mCanvas->CellRect(cell).center();
     mScroll->ensureVisible(centre.x(), centre.y(), mCanvas->Zoom(), mCanvas->Zoom());
+}
+
+EditorChoices PictureEditor::Choices() const
+{
+    return {Tool(), {LeftLevel(), RightLevel()}, mCanvas->Zoom(), mCanvas->GridShown()};
+}
+
+void PictureEditor::Choose(const EditorChoices& choices)
+{
+    mDocument->SetTool(choices.tool);
+    mDocument->SetLevel(Qt::LeftButton, choices.levels[0]);
+    mDocument->SetLevel(Qt::RightButton, choices.levels[1]);
+    ZoomTo(choices.zoom.value_or(PictureCanvas::kDefaultZoom), {});
+    mActions->Grid()->setChecked(choices.grid);
+    mCanvas->SetGridShown(choices.grid);
+}
+
+QSize PictureEditor::Wish() const
+{
+    // The layout asked afresh: the whole of it, also its nested layouts.
+    layout()->activate();
+    return sizeHint();
+}
+
+void PictureEditor::FitScreen(const QWidget* parent)
+{
+    // The layout sets the dialog's smallest size now, before there is a
+    // window, which some platforms cannot change afterwards.
+    layout()->activate();
+    // The screen the dialog opens on: that of the window it opens over.
+    const QScreen* shown = parent ? parent->screen() : screen();
+    if (!shown)
+        return;
+    const QSize room = shown->availableGeometry().size() - FrameOf(parent);
+    // Until the user has chosen a zoom, the largest up to the default at
+    // which the whole dialog fits; the canvas scrolls where even the
+    // smallest does not.
+    if (!LastEditorChoices().zoom)
+        while (mCanvas->Zoom() > PictureCanvas::kMinZoom && !Fits(Wish(), room))
+            ZoomBy(-1);
+    // Shown whole as far as the screen allows; Qt's own first size would stop
+    // at two thirds of the screen.
+    resize(Wish().boundedTo(room).expandedTo(minimumSizeHint()));
 }

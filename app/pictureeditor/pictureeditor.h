@@ -4,16 +4,15 @@
 #include "picturestroke.h"
 
 #include <QDialog>
-#include <QUndoStack>
 
 #include <array>
-#include <optional>
 
+struct EditorChoices;
+class EditorActions;
 class LevelSwatch;
 class PictureCanvas;
+class PictureDocument;
 class PreviewBox;
-class QAction;
-class QActionGroup;
 class QBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -27,12 +26,18 @@ class QToolButton;
 //     if (editor.exec() == QDialog::Accepted)
 //         ... store editor.Picture() ...
 //
-// Every tool, level and command has a key (see the tooltips), so that the
-// dialog can be used without a mouse: the arrow keys move the cursor cell,
-// 0 to 3 choose the left button's level, Space paints the cursor cell with
-// it, Enter applies and Esc cancels. Each stroke and each command is one step
-// of the dialog's own undo history (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), which
-// lives as long as the dialog.
+// The dialog builds the widgets: the menu bar, the buttons, the canvas, the
+// level swatches and the previews. What is edited and how, the strokes, the
+// commands and the dialog's own undo history, is the PictureDocument's, which
+// the widgets follow; the actions with their keys are EditorActions'.
+//
+// Every tool, level and command has a key, shown in the menus and the
+// tooltips, and every button is reached with Tab, so that the dialog can be
+// used without a mouse: the arrow keys move the cursor cell, 0 to 3 choose
+// the left button's level, Space paints the cursor cell with it, Enter
+// applies. Esc, Cancel or closing the window after a change first asks
+// whether to discard it. The tool, the levels, the zoom and the grid chosen
+// last stay for the next editor while the program runs (editorchoices.h).
 class PictureEditor : public QDialog {
     Q_OBJECT
 public:
@@ -41,54 +46,49 @@ public:
 
     // The picture as edited so far; once the dialog was cancelled, the
     // picture it opened with.
-    PackedPicture Picture() const { return mPicture; }
+    PackedPicture Picture() const;
 
-    PictureTool Tool() const { return mTool; }
+    PictureTool Tool() const;
     // The levels the left and the right mouse button paint with; Space
     // paints with the left one.
-    int LeftLevel() const { return mLevels[0]; }
-    int RightLevel() const { return mLevels[1]; }
+    int LeftLevel() const;
+    int RightLevel() const;
 
     PictureCanvas* Canvas() const { return mCanvas; }
+    PictureDocument& Document() const { return *mDocument; }
 
 public slots:
     void accept() override;
+    // Asks first whether to discard the changes, when there are any.
     void reject() override;
+    void done(int result) override;
 
 private:
-    void MakeActions();
-    QAction* AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys);
-    void MakeToolActions();
-    void MakeCommandActions();
-    void MakeViewActions();
     void MakeLayout();
     QWidget* MakeToolColumn();
     QWidget* MakePreviewColumn();
+    QWidget* MakePictureCommands(QWidget* parent);
     QBoxLayout* MakeBottomRow();
     QToolButton* Button(QAction* action, Qt::ToolButtonStyle style);
+    void FollowDocument();
+    void FollowCanvas();
 
-    void ShowPicture(const PackedPicture& picture);
-    // Makes after the picture as one undo step named text, when it differs.
-    void Commit(const PackedPicture& before, const PackedPicture& after, const QString& text);
-    void Command(const QString& text, PackedPicture (*edit)(const PackedPicture&));
-
-    void StartStroke(QPoint cell, Qt::MouseButton button);
-    void MoveStroke(QPoint cell);
-    void EndStroke();
-    void UpdateUndoActions();
-    void PaintCursorCell();
-    void SetLevel(Qt::MouseButton button, int level);
+    void ShowPicture();
+    void ShowLevels();
     void ZoomTo(int zoom, QPoint anchor);
     void ZoomBy(int steps);
     void ShowCursorCell(QPoint cell);
 
-    PackedPicture mOriginal;
-    PackedPicture mPicture;
-    PictureTool mTool = PictureTool::Pencil;
-    std::array<int, 2> mLevels{0, 3}; // left and right button
-    std::optional<PictureStroke> mStroke;
-    QUndoStack mUndo;
+    EditorChoices Choices() const;
+    void Choose(const EditorChoices& choices);
+    // Sized to show everything, as far as the screen of parent allows.
+    void FitScreen(const QWidget* parent);
+    QSize Wish() const;
+    // Asks whether to discard the changes; true when the user chose Discard.
+    bool DiscardChosen();
 
+    PictureDocument* mDocument = nullptr;
+    EditorActions* mActions = nullptr;
     PictureCanvas* mCanvas = nullptr;
     QScrollArea* mScroll = nullptr;
     PreviewBox* mActualSize = nullptr;
@@ -97,10 +97,4 @@ private:
     QLabel* mLevelsLabel = nullptr;
     QLabel* mZoomLabel = nullptr;
     QLabel* mCursorLabel = nullptr;
-    QActionGroup* mToolGroup = nullptr;
-    QAction* mZoomIn = nullptr;
-    QAction* mZoomOut = nullptr;
-    QAction* mGrid = nullptr;
-    QAction* mUndoAction = nullptr;
-    QAction* mRedoAction = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <functional>
+
 namespace {
 
 constexpr int kSize = 24;
@@ -54,48 +56,54 @@ void DrawPicker(QPainter& painter)
     painter.drawEllipse(QPointF(16.5, 7.5), 4, 4);
 }
 
-QPixmap Blank()
+// The icon drawn by draw on 24 x 24 logical pixels, once for each common
+// screen scale, so that it is sharp on every screen.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap pixmap(kSize * scale, kSize * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
 QIcon ToolIcon(PictureTool tool)
 {
-    QPixmap pixmap = Blank();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    switch (tool) {
-    case PictureTool::Pencil:
-        DrawPencil(painter);
-        break;
-    case PictureTool::Line:
-        DrawLine(painter);
-        break;
-    case PictureTool::Rectangle:
-        DrawRectangle(painter, false);
-        break;
-    case PictureTool::FilledRectangle:
-        DrawRectangle(painter, true);
-        break;
-    case PictureTool::Fill:
-        DrawFill(painter);
-        break;
-    case PictureTool::Picker:
-        DrawPicker(painter);
-        break;
-    }
-    return QIcon(pixmap);
+    return DrawnIcon([tool](QPainter& painter) {
+        switch (tool) {
+        case PictureTool::Pencil:
+            DrawPencil(painter);
+            break;
+        case PictureTool::Line:
+            DrawLine(painter);
+            break;
+        case PictureTool::Rectangle:
+            DrawRectangle(painter, false);
+            break;
+        case PictureTool::FilledRectangle:
+            DrawRectangle(painter, true);
+            break;
+        case PictureTool::Fill:
+            DrawFill(painter);
+            break;
+        case PictureTool::Picker:
+            DrawPicker(painter);
+            break;
+        }
+    });
 }
 
 QIcon ShiftIcon(ShiftDirection direction)
 {
-    QPixmap pixmap = Blank();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     // Drawn pointing right, then turned.
     int angle = 0;
     switch (direction) {
@@ -112,10 +120,12 @@ QIcon ShiftIcon(ShiftDirection direction)
         angle = 270;
         break;
     }
-    painter.translate(kSize / 2.0, kSize / 2.0);
-    painter.rotate(angle);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kInk);
-    painter.drawPolygon(QPolygonF({{-8, -2}, {1, -2}, {1, -7}, {9, 0}, {1, 7}, {1, 2}, {-8, 2}}));
-    return QIcon(pixmap);
+    return DrawnIcon([angle](QPainter& painter) {
+        painter.translate(kSize / 2.0, kSize / 2.0);
+        painter.rotate(angle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kInk);
+        painter.drawPolygon(
+            QPolygonF({{-8, -2}, {1, -2}, {1, -7}, {9, 0}, {1, 7}, {1, 2}, {-8, 2}}));
+    });
 }

@@ -2,6 +2,14 @@
 
 #include <QPainter>
 
+QRect DevicePixels(const QPainter& painter, const QRect& target)
+{
+    const QRectF mapped = painter.deviceTransform().mapRect(QRectF(target));
+    const QPoint topLeft(qRound(mapped.left()), qRound(mapped.top()));
+    const QPoint end(qRound(mapped.right()), qRound(mapped.bottom()));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture)
 {
     if (picture.isNull() || target.isEmpty())
@@ -16,19 +24,18 @@ void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture)
         painter.restore();
         return;
     }
-    // The device pixels whose centres lie inside the target, and the picture
-    // scaled to exactly them by nearest pixels, drawn one to one.
-    const QRectF mapped = toDevice.mapRect(QRectF(target));
-    const QPoint topLeft(qRound(mapped.left()), qRound(mapped.top()));
-    const QSize size(qRound(mapped.right()) - topLeft.x(), qRound(mapped.bottom()) - topLeft.y());
-    if (size.isEmpty()) {
+    // The picture scaled to exactly the device pixels by nearest pixels,
+    // drawn one to one.
+    const QRect device = DevicePixels(painter, target);
+    if (device.isEmpty()) {
         painter.restore();
         return;
     }
-    const QImage scaled = size == picture.size()
-                              ? picture
-                              : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        device.size() == picture.size()
+            ? picture
+            : picture.scaled(device.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.drawImage(topLeft, scaled);
+    painter.drawImage(device.topLeft(), scaled);
     painter.restore();
 }

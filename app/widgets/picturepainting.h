@@ -13,3 +13,9 @@ class QPainter;
 // record's picture exact. Widgets paint with smoothing on by default on a
 // scaled screen; this is the one place that draws pictures without it.
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture);
+
+// The device pixels that DrawPicture fills for target: those whose centres
+// lie inside it, in the coordinates of the device (the window's pixels, not
+// scaled and not moved). A picture of exactly that size is drawn one to one.
+// Only for a painter that is not rotated or sheared.
+QRect DevicePixels(const QPainter& painter, const QRect& target);

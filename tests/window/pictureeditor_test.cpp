@@ -2,15 +2,23 @@
 // with the focus, mouse strokes on the canvas, clicks on the buttons. Each
 // case checks the whole picture the dialog gives back, so that a pixel
 // changed anywhere else shows up, and that the canvas and both previews show
-// exactly that picture.
+// exactly that picture. Every test starts from the editor's default choices
+// (tool, levels, zoom, grid), whatever ran before it.
 #include "windowtest.h"
 
+#include "editorchoices.h"
 #include "picturecanvas.h"
 #include "pictureeditor.h"
-#include "recordpreview.h"
+#include "previewbox.h"
+#include "standardkeys.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,15 +164,112 @@ PackedPicture Face()
     return picture;
 }
 
+// What the question before discarding showed, and how it was answered.
+struct QuestionSeen {
+    bool seen = false;
+    QString title;
+    QString text;
+    QStringList buttons; // as shown, without the & of their keys
+    QString defaultButton;
+    QString focused; // the button Enter presses
+    bool ownedByEditor = false;
+};
+
+QString Shown(const QAbstractButton* button)
+{
+    return button ? button->text().remove(u'&') : QString();
+}
+
+void See(const QMessageBox& box, QuestionSeen& seen)
+{
+    seen.seen = true;
+    seen.title = box.windowTitle();
+    seen.text = box.text();
+    for (const QAbstractButton* button : box.buttons())
+        seen.buttons << Shown(button);
+    seen.defaultButton = Shown(box.defaultButton());
+    seen.focused = Shown(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    seen.ownedByEditor = qobject_cast<PictureEditor*>(box.parentWidget()) != nullptr;
+}
+
+// While it lives, answers the question before discarding as a user does,
+// each time it is asked: "discard" clicks Discard, "enter" and "esc" press
+// those keys. With no answer given, a question is not expected: it is
+// counted and answered with Esc, which keeps editing.
+class Question : public QObject {
+public:
+    explicit Question(const QString& answer) : mAnswer(answer)
+    {
+        connect(&mTimer, &QTimer::timeout, this, &Question::Poll);
+        mTimer.start(10);
+    }
+    int Asked() const { return mAsked; }
+    const QuestionSeen& Seen() const { return mSeen; }
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == mAnswered || !Activate(box))
+            return;
+        mAnswered = box;
+        ++mAsked;
+        See(*box, mSeen);
+        if (mAnswer == QStringLiteral("discard")) {
+            for (QAbstractButton* button : box->buttons())
+                if (Shown(button) == QStringLiteral("Discard"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(),
+                            mAnswer == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        if (!box->isVisible())
+            mAnswered = nullptr; // the next question may come in the same place
+    }
+
+    QString mAnswer;
+    QTimer mTimer;
+    QPointer<QMessageBox> mAnswered;
+    int mAsked = 0;
+    QuestionSeen mSeen;
+};
+
+// Every button of the editor's window, by its object name.
+QStringList ButtonNames(const PictureEditor& editor)
+{
+    QStringList names;
+    for (const QAbstractButton* button : editor.findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            names << (button->objectName().isEmpty() ? Shown(button) : button->objectName());
+    names.sort();
+    return names;
+}
+
+// The accessible name of a widget, as a screen reader reads it.
+QString AccessibleName(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
 } // namespace
 
 class PictureEditorTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void opensFittingTheScreenWithTheWholeCanvasShown();
     void keyboardAlone_data();
     void keyboardAlone();
+    void discardingAsksFirst_data();
+    void discardingAsksFirst();
+    void theQuestionKeepsTheWorkByDefault();
+    void everyCommandIsInTheMenusWithItsKey();
+    void theMenusWorkFromTheKeyboard();
+    void tabReachesEveryButton();
+    void choicesAreKeptForTheNextEditor();
+    void screenReadersHearTheCursorAndEveryControl();
     void tools_data();
     void tools();
     void pickerTakesTheLevelForTheButtonUsed();
@@ -179,6 +284,11 @@ private slots:
     void badInput();
     void dragOutOfTheWindow();
 };
+
+void PictureEditorTest::init()
+{
+    ForgetEditorChoices();
+}
 
 void PictureEditorTest::opensFittingTheScreenWithTheWholeCanvasShown()
 {
@@ -210,6 +320,7 @@ void PictureEditorTest::keyboardAlone_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("answer"); // to the question before discarding; empty: none asked
     QTest::addColumn<PackedPicture>("expected");
     QTest::addColumn<int>("result");
 
@@ -219,25 +330,38 @@ void PictureEditorTest::keyboardAlone_data()
                          + QStringLiteral("Left ").repeated(5) + "Up Up 2 Space " // (0, 0)
                          + toTheEnd + "0 Space";                                  // (47, 49)
     const PackedPicture drawn = Drawn({"0"}, {47, 49}, Drawn({"2", "..01"}));
-    QTest::newRow("Enter applies") << keys << "Return" << drawn << int(QDialog::Accepted);
-    QTest::newRow("Enter on the keypad applies")
-        << keys << "Enter" << drawn << int(QDialog::Accepted);
-    QTest::newRow("Esc changes nothing") << keys << "Esc" << Uniform(3) << int(QDialog::Rejected);
-    QTest::newRow("Space paints with the level chosen last")
-        << "3 2 1 Space"
-        << "Return" << Drawn({"1"}) << int(QDialog::Accepted);
-    QTest::newRow("the cursor stops at the top-left edge")
-        << "Left Up 0 Space"
-        << "Return" << Drawn({"0"}) << int(QDialog::Accepted);
+    const int accepted = QDialog::Accepted;
+    const int rejected = QDialog::Rejected;
+    QTest::newRow("Enter applies") << keys << "Return"
+                                   << "" << drawn << accepted;
+    QTest::newRow("Enter on the keypad applies") << keys << "Enter"
+                                                 << "" << drawn << accepted;
+    QTest::newRow("Esc asks, and Discard throws the changes away")
+        << keys << "Esc"
+        << "discard" << Uniform(3) << rejected;
+    QTest::newRow("Esc asks, Enter keeps editing, and Enter applies")
+        << keys << "Esc Return"
+        << "enter" << drawn << accepted;
+    QTest::newRow("Esc without a change closes at once") << "3 Ctrl+1 L Right G +"
+                                                         << "Esc"
+                                                         << "" << Uniform(3) << rejected;
+    QTest::newRow("Space paints with the level chosen last") << "3 2 1 Space"
+                                                             << "Return"
+                                                             << "" << Drawn({"1"}) << accepted;
+    QTest::newRow("the cursor stops at the top-left edge") << "Left Up 0 Space"
+                                                           << "Return"
+                                                           << "" << Drawn({"0"}) << accepted;
     QTest::newRow("the cursor stops at the bottom-right edge")
         << toTheEnd + "Right Down 1 Space"
-        << "Return" << Drawn({"1"}, {47, 49}) << int(QDialog::Accepted);
+        << "Return"
+        << "" << Drawn({"1"}, {47, 49}) << accepted;
 }
 
 void PictureEditorTest::keyboardAlone()
 {
     QFETCH(QString, keys);
     QFETCH(QString, finish);
+    QFETCH(QString, answer);
     QFETCH(PackedPicture, expected);
     QFETCH(int, result);
 
@@ -245,18 +369,138 @@ void PictureEditorTest::keyboardAlone()
     PictureEditor editor(Uniform(3), nullptr);
     QWidget* focus = nullptr;
     bool active = false;
+    const Question question(answer);
     QTimer::singleShot(0, &editor, [&] {
         active = Activate(&editor);
         focus = QApplication::focusWidget();
         Keys(keys);
-        Keys(finish);
+        for (const QString& key : finish.split(u' ')) {
+            // Once a question has closed, the window manager makes the
+            // editor the active window again.
+            if (!editor.isVisible() || (!editor.isActiveWindow() && !Activate(&editor)))
+                return;
+            Keys(key);
+        }
     });
     // Should a key fail to close it, the test fails instead of waiting.
     QTimer::singleShot(10000, &editor, [&editor] { editor.done(-1); });
     QCOMPARE(editor.exec(), result);
     QVERIFY(active);
     QCOMPARE(focus, editor.Canvas());
+    QCOMPARE(question.Asked(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(Rows(editor.Picture()), Rows(expected));
+}
+
+void PictureEditorTest::discardingAsksFirst_data()
+{
+    QTest::addColumn<QString>("change");     // keys, or "stroke held" for a mouse stroke not let go
+    QTest::addColumn<QString>("close");      // "Esc", "Cancel" or "window"
+    QTest::addColumn<QString>("answer");     // "discard", "enter", "esc"; empty: none asked
+    QTest::addColumn<PackedPicture>("kept"); // the picture after the answer
+
+    const PackedPicture painted = Drawn({"0"});
+    const PackedPicture white = Uniform(3);
+    QTest::newRow("no change: Esc closes") << ""
+                                           << "Esc"
+                                           << "" << white;
+    QTest::newRow("no change: Cancel closes") << ""
+                                              << "Cancel"
+                                              << "" << white;
+    QTest::newRow("no change: the window's close closes") << ""
+                                                          << "window"
+                                                          << "" << white;
+    QTest::newRow("tool, levels, zoom and grid are no change") << "F 2 Ctrl+0 X + G"
+                                                               << "Esc"
+                                                               << "" << white;
+    QTest::newRow("a change undone is none") << "Space Ctrl+I Ctrl+Z Ctrl+Z"
+                                             << "Cancel"
+                                             << "" << white;
+    QTest::newRow("Esc, Discard") << "Space"
+                                  << "Esc"
+                                  << "discard" << white;
+    QTest::newRow("Cancel, Discard") << "Space"
+                                     << "Cancel"
+                                     << "discard" << white;
+    QTest::newRow("the window's close, Discard") << "Space"
+                                                 << "window"
+                                                 << "discard" << white;
+    QTest::newRow("Esc, Enter keeps editing") << "Space"
+                                              << "Esc"
+                                              << "enter" << painted;
+    QTest::newRow("Cancel, Esc keeps editing") << "Space"
+                                               << "Cancel"
+                                               << "esc" << painted;
+    QTest::newRow("the window's close, Enter keeps editing") << "Space"
+                                                             << "window"
+                                                             << "enter" << painted;
+    QTest::newRow("a stroke held, Esc, Discard") << "stroke held"
+                                                 << "Esc"
+                                                 << "discard" << white;
+    QTest::newRow("a stroke held that changed no pixel yet, Esc, Discard") << "white stroke held"
+                                                                           << "Esc"
+                                                                           << "discard" << white;
+    QTest::newRow("a stroke held, Esc, Enter keeps it") << "stroke held"
+                                                        << "Esc"
+                                                        << "enter" << Drawn({"0000"}, {2, 2});
+}
+
+void PictureEditorTest::discardingAsksFirst()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, close);
+    QFETCH(QString, answer);
+    QFETCH(PackedPicture, kept);
+
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    if (change.endsWith(QStringLiteral("stroke held"))) {
+        // The left button paints black, the right one white on white.
+        const Qt::MouseButton button =
+            change.startsWith(QStringLiteral("white")) ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(editor->Canvas(), button, {}, Centre(*editor, {2, 2}));
+        QTest::mouseMove(editor->Canvas(), Centre(*editor, {5, 2}));
+    } else {
+        Keys(change);
+    }
+    const Question question(answer);
+    if (close == QStringLiteral("Esc"))
+        Keys(QStringLiteral("Esc"));
+    else if (close == QStringLiteral("Cancel"))
+        QTest::mouseClick(editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    else
+        editor->windowHandle()->close(); // as the window manager asks it to
+    QCOMPARE(question.Asked(), answer.isEmpty() ? 0 : 1);
+    const bool discarded = answer.isEmpty() || answer == QStringLiteral("discard");
+    QCOMPARE(editor->isVisible(), !discarded);
+    if (discarded)
+        QCOMPARE(editor->result(), int(QDialog::Rejected));
+    QCOMPARE(Rows(editor->Picture()), Rows(kept));
+    if (discarded)
+        return;
+    // Kept: the work goes on where it was, and Enter applies it.
+    QVERIFY(Activate(editor.get())); // as the window manager does
+    QCOMPARE(QApplication::focusWidget(), editor->Canvas());
+    Keys(QStringLiteral("Return"));
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(Rows(editor->Picture()), Rows(kept));
+}
+
+void PictureEditorTest::theQuestionKeepsTheWorkByDefault()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    Keys(QStringLiteral("Space"));
+    const Question answered(QStringLiteral("enter"));
+    Keys(QStringLiteral("Esc"));
+    QCOMPARE(answered.Asked(), 1);
+    QVERIFY(editor->isVisible());
+    QuestionSeen question = answered.Seen();
+    question.buttons.sort();
+    QCOMPARE(question.buttons, (QStringList{"Discard", "Keep editing"}));
+    QCOMPARE(question.defaultButton, QStringLiteral("Keep editing"));
+    QCOMPARE(question.focused, QStringLiteral("Keep editing"));
+    QVERIFY(question.ownedByEditor);
 }
 
 void PictureEditorTest::tools_data()
@@ -402,7 +646,7 @@ void PictureEditorTest::commands_data()
                                 << "shiftDown" << Drawn({"33", "01", "2"});
     QTest::newRow("invert") << "Ctrl+I"
                             << "invert" << Drawn({"32", "1"}, {}, Uniform(0));
-    QTest::newRow("clear to white") << "Del"
+    QTest::newRow("clear to white") << "Ctrl+Del"
                                     << "clear" << Uniform(3);
 }
 
@@ -462,8 +706,11 @@ void PictureEditorTest::undoAndRedo()
     Keys(QStringLiteral("Ctrl+Y")); // nothing left to redo
     QCOMPARE(Rows(editor->Picture()), Rows(painted));
 
+    // Del alone clears nothing: it is too easily pressed by accident.
+    Keys(QStringLiteral("Del"));
+    QCOMPARE(Rows(editor->Picture()), Rows(painted));
     // A new step after an undo drops what could have been redone.
-    Keys(QStringLiteral("Ctrl+Z Ctrl+Z Del Ctrl+Y"));
+    Keys(QStringLiteral("Ctrl+Z Ctrl+Z Ctrl+Del Ctrl+Y"));
     QCOMPARE(Rows(editor->Picture()), Rows(Uniform(3)));
     Keys(QStringLiteral("Ctrl+Z"));
     QCOMPARE(Rows(editor->Picture()), Rows(stroked));
@@ -521,24 +768,24 @@ void PictureEditorTest::zoomStaysWithinItsLimits()
     QVERIFY(!editor->findChild<QToolButton*>(QStringLiteral("zoomInButton"))->isEnabled());
     for (int k = 0; k < 20; ++k)
         QTest::keyClick(canvas, Qt::Key_Minus);
-    QVERIFY(zoomIs(8));
+    QVERIFY(zoomIs(4));
     QVERIFY(!editor->findChild<QToolButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
 
     wheel(120, Qt::ControlModifier);
-    QVERIFY(zoomIs(10));
+    QVERIFY(zoomIs(6));
     wheel(60, Qt::ControlModifier); // half a notch, twice
-    QVERIFY(zoomIs(10));
+    QVERIFY(zoomIs(6));
     wheel(60, Qt::ControlModifier);
-    QVERIFY(zoomIs(12));
+    QVERIFY(zoomIs(8));
     wheel(-120, Qt::NoModifier); // scrolls, does not zoom
-    QVERIFY(zoomIs(12));
+    QVERIFY(zoomIs(8));
     wheel(INT_MAX, Qt::ControlModifier);
     QVERIFY(zoomIs(24));
     wheel(INT_MIN, Qt::ControlModifier);
-    QVERIFY(zoomIs(8));
+    QVERIFY(zoomIs(4));
     for (int k = 0; k < 20; ++k)
         wheel(-120, Qt::ControlModifier);
-    QVERIFY(zoomIs(8));
+    QVERIFY(zoomIs(4));
     const QString wrong = ShownWrongly(*editor);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
@@ -594,7 +841,7 @@ void PictureEditorTest::badInput_data()
         << "P" << 12 << QList<QPoint>{{-6, -6}, {-6, 30}, {-30, 30}} << white;
     QTest::newRow("fill pressed outside") << "F" << 12 << QList<QPoint>{{700, 700}} << white;
     QTest::newRow("pencil at the smallest zoom")
-        << "P" << 8 << QList<QPoint>{{8 * 47 + 7, 8 * 49 + 7}} << Drawn({"0"}, {47, 49});
+        << "P" << 4 << QList<QPoint>{{4 * 47 + 3, 4 * 49 + 3}} << Drawn({"0"}, {47, 49});
     QTest::newRow("pencil at the largest zoom")
         << "P" << 24 << QList<QPoint>{{24 * 47, 24 * 49}, {24 * 48, 24 * 50}}
         << Drawn({"0"}, {47, 49});
@@ -613,7 +860,7 @@ void PictureEditorTest::badInput()
     QVERIFY(editor);
 
     PictureCanvas* canvas = editor->Canvas();
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < 20; ++k)
         QTest::keyClick(canvas, Qt::Key_Minus);
     for (int k = PictureCanvas::kMinZoom; k < zoom; k += PictureCanvas::kZoomStep)
         QTest::keyClick(canvas, Qt::Key_Plus);
@@ -661,6 +908,195 @@ void PictureEditorTest::dragOutOfTheWindow()
     QTest::mouseMove(window, inWindow({5, 5}));
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({6, 6}));
     QCOMPARE(Rows(editor->Picture()), Rows(row));
+}
+
+void PictureEditorTest::everyCommandIsInTheMenusWithItsKey()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    auto* bar = editor->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    // Each menu's items as shown: the text, a tab, the key.
+    QMap<QString, QStringList> menus;
+    const std::function<void(const QMenu*, const QString&)> list = [&](const QMenu* menu,
+                                                                       const QString& path) {
+        for (const QAction* item : menu->actions()) {
+            if (item->menu())
+                list(item->menu(), path + QStringLiteral(" > ") + item->text().remove(u'&'));
+            else if (!item->isSeparator())
+                menus[path] << item->text() + u'\t' +
+                                   item->shortcut().toString(QKeySequence::NativeText);
+        }
+    };
+    for (const QAction* top : bar->actions()) {
+        QVERIFY(top->menu());
+        list(top->menu(), top->text().remove(u'&'));
+    }
+    const QMap<QString, QStringList> expected = {
+        {"Edit",
+         {"Undo\t" + UndoKeys().first().toString(QKeySequence::NativeText),
+          "Redo\t" + RedoKeys().first().toString(QKeySequence::NativeText)}},
+        {"Tools",
+         {"Pencil\tP", "Line\tL", "Rectangle\tR", "Filled rectangle\tShift+R", "Fill\tF",
+          "Picker\tI", "Swap levels\tX"}},
+        {"Tools > Left button level", {"Black\t0", "Grey\t1", "Silver\t2", "White\t3"}},
+        {"Tools > Right button level",
+         {"Black\tCtrl+0", "Grey\tCtrl+1", "Silver\tCtrl+2", "White\tCtrl+3"}},
+        {"Picture",
+         {"Flip horizontally\tH", "Flip vertically\tV", "Shift left\tShift+Left",
+          "Shift right\tShift+Right", "Shift up\tShift+Up", "Shift down\tShift+Down",
+          "Invert\tCtrl+I", "Clear to white\tCtrl+Del"}},
+        {"View", {"Zoom in\t+", "Zoom out\t-", "Grid\tG"}},
+    };
+    QCOMPARE(menus, expected);
+    // The editor's undo and redo keys are those of the whole program.
+    QCOMPARE(editor->findChild<QAction*>(QStringLiteral("undo"))->shortcuts(), UndoKeys());
+    QCOMPARE(editor->findChild<QAction*>(QStringLiteral("redo"))->shortcuts(), RedoKeys());
+    // Every button with a key names it in its tooltip.
+    for (const QToolButton* button : editor->findChildren<QToolButton*>()) {
+        if (!button->defaultAction())
+            continue; // the menu bar's own
+        const QKeySequence key = button->defaultAction()->shortcut();
+        QVERIFY2(key.isEmpty() || button->toolTip().endsWith(QStringLiteral(" (%1)").arg(
+                                      key.toString(QKeySequence::NativeText))),
+                 qPrintable(button->toolTip()));
+    }
+}
+
+void PictureEditorTest::theMenusWorkFromTheKeyboard()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    // Alt and a menu's letter opens it; the arrow keys and Enter choose.
+    const auto choose = [](const QString& menuKey, const QString& item) {
+        Keys(menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        for (int step = 0;
+             step < 20 && (!menu->activeAction() || menu->activeAction()->text() != item); ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return !QApplication::activePopupWidget();
+    };
+    QVERIFY(choose(QStringLiteral("Alt+V"), QStringLiteral("Zoom in")));
+    QCOMPARE(editor->Canvas()->Zoom(), 14);
+    QVERIFY(choose(QStringLiteral("Alt+P"), QStringLiteral("Invert")));
+    QCOMPARE(Rows(editor->Picture()), Rows(Uniform(0)));
+    QVERIFY(choose(QStringLiteral("Alt+T"), QStringLiteral("Line")));
+    QCOMPARE(editor->Tool(), PictureTool::Line);
+    QVERIFY(choose(QStringLiteral("Alt+E"), QStringLiteral("Undo Invert")));
+    QCOMPARE(Rows(editor->Picture()), Rows(Uniform(3)));
+    // The keys are back with the canvas.
+    QCOMPARE(QApplication::focusWidget(), editor->Canvas());
+}
+
+void PictureEditorTest::tabReachesEveryButton()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    Keys(QStringLiteral("Space Ctrl+I Ctrl+Z")); // so that Undo and Redo can be used
+    // Tab goes round every button and back to the canvas.
+    QStringList reached;
+    for (int step = 0; step < 100; ++step) {
+        Keys(QStringLiteral("Tab"));
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!button)
+            break;
+        reached << (button->objectName().isEmpty() ? Shown(button) : button->objectName());
+    }
+    QCOMPARE(QApplication::focusWidget(), editor->Canvas());
+    const QStringList all = ButtonNames(*editor);
+    QCOMPARE(reached.size(), all.size()); // each once
+    reached.sort();
+    QCOMPARE(reached, all);
+
+    // Space uses the button Tab has reached; a click leaves the keys where
+    // they were.
+    while (QApplication::focusWidget()->objectName() != QStringLiteral("invertButton"))
+        Keys(QStringLiteral("Tab"));
+    Keys(QStringLiteral("Space"));
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"3"}, {}, Uniform(0))));
+    Keys(QStringLiteral("Shift+Tab"));
+    QVERIFY(QApplication::focusWidget()->objectName() != QStringLiteral("invertButton"));
+    editor->Canvas()->setFocus();
+    Click(*editor, "lineTool");
+    QCOMPARE(editor->Tool(), PictureTool::Line);
+    QCOMPARE(QApplication::focusWidget(), editor->Canvas());
+}
+
+void PictureEditorTest::choicesAreKeptForTheNextEditor()
+{
+    const auto open = [](const QString& keys, const QString& close) {
+        const auto editor = OpenEditor(Uniform(3));
+        if (!editor)
+            return false;
+        const Question unexpected({});
+        Keys(keys);
+        Keys(close);
+        return unexpected.Asked() == 0 && !editor->isVisible();
+    };
+    const auto opensWith = [](PictureTool tool, int left, int right, int zoom, bool grid) {
+        const auto editor = OpenEditor(Uniform(3));
+        return editor && editor->Tool() == tool && editor->LeftLevel() == left &&
+               editor->RightLevel() == right && editor->Canvas()->Zoom() == zoom &&
+               editor->Canvas()->GridShown() == grid &&
+               editor->findChild<QAction*>(QStringLiteral("grid"))->isChecked() == grid;
+    };
+    QVERIFY(opensWith(PictureTool::Pencil, 0, 3, 12, true));
+    // Closed without a change, or applied: the choices stay either way.
+    QVERIFY(open(QStringLiteral("L 2 Ctrl+1 + G"), QStringLiteral("Esc")));
+    QVERIFY(opensWith(PictureTool::Line, 2, 1, 14, false));
+    QVERIFY(open(QStringLiteral("F X - - - G Space"), QStringLiteral("Return")));
+    QVERIFY(opensWith(PictureTool::Fill, 1, 2, 8, true));
+    // Tests start from the defaults.
+    ForgetEditorChoices();
+    QVERIFY(opensWith(PictureTool::Pencil, 0, 3, 12, true));
+}
+
+void PictureEditorTest::screenReadersHearTheCursorAndEveryControl()
+{
+    const auto editor = OpenEditor(Drawn({"12"}));
+    QVERIFY(editor);
+    PictureCanvas* canvas = editor->Canvas();
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 0, 0: Grey"));
+    QVERIFY(
+        !QAccessible::queryAccessibleInterface(canvas)->text(QAccessible::Description).isEmpty());
+    // Qt tells a screen reader of each new name (QWidget::setAccessibleName
+    // sends QAccessible::NameChanged); the offscreen platform has no bridge
+    // to one, so what is checked here is the name it would read.
+    Keys(QStringLiteral("Right"));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 0: Silver"));
+    Keys(QStringLiteral("0 Space")); // the pixel under the cursor changes
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 0: Black"));
+    Keys(QStringLiteral("Ctrl+Z Down"));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 1: White"));
+
+    // Every control has a name; the buttons take their action's.
+    for (QWidget* widget : editor->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) ||
+                             widget->focusPolicy() != Qt::NoFocus ||
+                             widget->inherits("LevelSwatch") || widget->inherits("PreviewBox");
+        if (control && widget->isVisible())
+            QVERIFY2(!AccessibleName(widget).isEmpty(), qPrintable(widget->objectName()));
+    }
+    for (const char* name : {"pencilTool", "shiftLeft", "clear", "zoomIn", "swapLevels"}) {
+        auto* button = editor->findChild<QToolButton*>(QLatin1String(name) + "Button");
+        QCOMPARE(AccessibleName(button), button->defaultAction()->iconText());
+    }
+    // The swatches by their levels (a widget without a name of its own would
+    // be read by its group's title, "Levels").
+    QStringList swatches;
+    for (int level = 0; level < 4; ++level)
+        swatches << AccessibleName(
+            editor->findChild<QWidget*>(QStringLiteral("swatch%1").arg(level)));
+    QCOMPARE(swatches, (QStringList{"Black", "Grey", "Silver", "White"}));
+    QAccessibleInterface* bar =
+        QAccessible::queryAccessibleInterface(editor->findChild<QMenuBar*>());
+    QStringList menus;
+    for (int k = 0; k < bar->childCount(); ++k)
+        menus << bar->child(k)->text(QAccessible::Name).remove(u'&');
+    QCOMPARE(menus, (QStringList{"Edit", "Tools", "Picture", "View"}));
 }
 
 QTEST_MAIN(PictureEditorTest)

@@ -1,0 +1,211 @@
+// The picture editor in the real program, in a real X window under Xvfb with
+// the openbox window manager, driven through the X server as a user drives it
+// (xdriver.h), by the keyboard alone: opened from the main window with its
+// key, a level, the tool and the commands chosen with their keys and with Tab,
+// Esc answered with Keep editing, then Enter. The program runs at the screen
+// scale of QT_SCALE_FACTOR (the test is registered at 1 and 2) and leaves a
+// screenshot of the editor in the build folder.
+#include "screenfit.h"
+#include "windowtest.h"
+#include "xdriver.h"
+
+#include "lzodll.h"
+#include "ownerdrawlist.h"
+#include "picturecanvas.h"
+#include "pictureeditor.h"
+#include "pictureedits.h"
+#include "recordlistmodel.h"
+#include "tform1.h"
+
+#include <lzoconf.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+TForm1* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm1*>(widget))
+            return form;
+    return nullptr;
+}
+
+QString Scale()
+{
+    return QString::number(QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+// Tab until the button named name has the focus; false when Tab never gets
+// there.
+bool TabTo(const QString& name)
+{
+    for (int step = 0; step < 40; ++step) {
+        if (!XKeys(QStringLiteral("Tab")))
+            return false;
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class PictureEditorRealWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void editedByKeysKeptAtTheQuestionAndApplied();
+
+private:
+    // The keys typed into the open editor; what went wrong, empty when
+    // nothing did.
+    QString EditByKeys(PictureEditor& editor);
+
+    TForm1* mForm = nullptr;
+    QTemporaryDir mDir;
+};
+
+void PictureEditorRealWindowTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    mForm = MainWindow();
+    QVERIFY(mForm);
+    QVERIFY(QTest::qWaitForWindowExposed(mForm));
+    // The window manager gives the new window the focus; now and then, on a
+    // busy machine, it does not, and the window asks for it, as a click on
+    // it would.
+    if (!QTest::qWaitFor([this] { return mForm->isActiveWindow(); }, 5000))
+        mForm->activateWindow();
+    QTRY_VERIFY(mForm->isActiveWindow());
+    QVERIFY(mDir.isValid());
+}
+
+QString PictureEditorRealWindowTest::EditByKeys(PictureEditor& editor)
+{
+    // Silver at the top-left pixel; Grey for the right button and the two
+    // levels swapped, so that Grey paints the pixel right of it.
+    if (!XKeys(QStringLiteral("2 space ctrl+1 x Right space")))
+        return QStringLiteral("keys not sent");
+    if (editor.LeftLevel() != kLevelGrey || editor.RightLevel() != kLevelSilver)
+        return QStringLiteral("the levels are not Grey and Silver");
+    // A tool by its key, a command by its key, Del alone changing nothing.
+    if (!XKeys(QStringLiteral("l h Delete")) || editor.Tool() != PictureTool::Line)
+        return QStringLiteral("the line tool was not chosen");
+    // A command's button reached with Tab and pressed with Space; Tab goes
+    // on round to the canvas.
+    if (!TabTo(QStringLiteral("invertButton")) || !XKeys(QStringLiteral("space")))
+        return QStringLiteral("Tab did not reach Invert");
+    for (int step = 0; step < 40 && QApplication::focusWidget() != editor.Canvas(); ++step)
+        if (!XKeys(QStringLiteral("Tab")))
+            return QStringLiteral("keys not sent");
+    if (QApplication::focusWidget() != editor.Canvas())
+        return QStringLiteral("Tab did not come back to the canvas");
+
+    // For the eye, and the check that the window fits the screen, frame and
+    // all, with every control reachable.
+    const QWindow* window = editor.windowHandle();
+    if (!QTest::qWaitFor([&] { return window->frameGeometry().contains(window->geometry()); }))
+        return QStringLiteral("the editor's frame is not known");
+    QTest::qWait(200); // for the eye only: the last paint done
+    const QImage shot = editor.screen()->grabWindow(editor.winId()).toImage();
+    if (!shot.save(
+            QDir(QStringLiteral(SCREENSHOT_FOLDER))
+                .filePath(QStringLiteral("glintbook-pictureeditor-real-scale%1.png").arg(Scale()))))
+        return QStringLiteral("screenshot not saved");
+    const QStringList unreachable = Unreachable(&editor);
+    if (!unreachable.isEmpty())
+        return unreachable.join(QStringLiteral("; "));
+
+    // Esc asks first; Enter keeps editing, and the next Enter applies.
+    XKeysAnswer keep(QStringLiteral("Discard changes"), QStringLiteral("Return"));
+    if (!XKeys(QStringLiteral("Escape")) || !QTest::qWaitFor([&] { return keep.Done(); }) ||
+        keep.Failed())
+        return QStringLiteral("the question was not asked and answered");
+    if (!QTest::qWaitFor([&] { return editor.isActiveWindow() && editor.isVisible(); }))
+        return QStringLiteral("the editor did not stay open and active (visible %1, active %2, "
+                              "active window %3)")
+                   .arg(editor.isVisible())
+                   .arg(editor.isActiveWindow())
+                   .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                     : QStringLiteral("none")) +
+               QStringLiteral(" focus window %1")
+                   .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                       : QStringLiteral("none"));
+    if (!XKeys(QStringLiteral("Return")))
+        return QStringLiteral("keys not sent");
+    return {};
+}
+
+void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
+{
+    const QString base = mDir.filePath(QStringLiteral("edited.bin"));
+    QVERIFY(WriteBase(base, {7, 8}));
+    mForm->OpenFile(base);
+    // The second record selected; not by a click, which xdriver.h places by
+    // logical pixels, not the screen's.
+    OwnerDrawList* list = mForm->LBQuillon;
+    list->SetItemIndex(1);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    PackedPicture expected = mForm->Records().Record(1).PicData;
+    SetLevel(expected, 0, 0, kLevelSilver);
+    SetLevel(expected, 1, 0, kLevelGrey);
+    expected = InvertLevels(FlipHorizontally(expected));
+
+    QString failed;
+    XModalAnswer answer(
+        [](QWidget* modal) {
+            auto* editor = qobject_cast<PictureEditor*>(modal);
+            return editor && QApplication::focusWidget() == editor->Canvas();
+        },
+        [&] {
+            auto* editor = qobject_cast<PictureEditor*>(QApplication::activeModalWidget());
+            failed = editor ? EditByKeys(*editor) : QStringLiteral("no picture editor");
+            if (!failed.isEmpty() && editor)
+                editor->done(QDialog::Rejected);
+            return failed.isEmpty();
+        });
+    QVERIFY(XKeys(QStringLiteral("ctrl+e")));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 30000);
+    QVERIFY2(!answer.Failed(), qPrintable(failed));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(
+        mForm->isActiveWindow(),
+        qPrintable(QStringLiteral("focus window %1")
+                       .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                           : QStringLiteral("none"))));
+    QCOMPARE(mForm->Records().Record(1).PicData, expected);
+}
+
+// The start-up check of this program: the library's own, after which the
+// tests run inside the started program; the window is closed (exit code 0)
+// only when all passed.
+bool LzoLibraryUsable()
+{
+    if (lzo_init() != LZO_E_OK)
+        return false;
+    QTimer::singleShot(0, qApp, [] {
+        PictureEditorRealWindowTest test;
+        const int failed =
+            QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_pictureeditor")});
+        if (failed != 0) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (TForm1* form = MainWindow())
+            form->Exit1->trigger();
+    });
+    return true;
+}
+
+#include "pictureeditor_realwindow_test.moc"
