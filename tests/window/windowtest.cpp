@@ -2,6 +2,7 @@
 
 #include "basebytes.h"
 #include "basefile.h"
+#include "editorchoices.h"
 #include "importpictures.h"
 #include "ownerdrawlist.h"
 #include "tform1.h"
@@ -46,6 +47,9 @@ WindowTestCase::~WindowTestCase() = default;
 
 void WindowTestCase::init()
 {
+    // Each test starts from the picture editor's first choices, whatever
+    // an earlier one chose.
+    ForgetEditorChoices();
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
     mForm = ShowForm();
