@@ -15,9 +15,15 @@
 #include "windowtest.h"
 
 #include "editorchoices.h"
+#include "overviewgrid.h"
+#include "overviewwindow.h"
+#include "ownerdrawlist.h"
 #include "picturecanvas.h"
 #include "pictureeditor.h"
 #include "previewbox.h"
+#include "recordfiltermodel.h"
+#include "recordpreview.h"
+#include "tform1.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -118,6 +124,71 @@ std::vector<ShownPicture> EditorPreviews(Opened& opened)
     return shown;
 }
 
+// The main window with three records of the pattern, the middle one
+// selected, shown and active.
+TForm1* OpenWindow(Opened& opened)
+{
+    auto form = std::make_unique<TForm1>();
+    TForm1* shown = form.get();
+    opened.windows.push_back(std::move(form));
+    shown->show();
+    if (!Activate(shown))
+        return nullptr;
+    shown->Base().InsertRecords(0, std::vector<RecordContent>(3, {7, Pattern()}),
+                                QStringLiteral("Add"), {});
+    ClickRow(shown->LBQuillon, 1);
+    return shown;
+}
+
+std::vector<ShownPicture> RecordRows(Opened& opened)
+{
+    TForm1* form = OpenWindow(opened);
+    if (!form)
+        return {};
+    std::vector<ShownPicture> shown;
+    for (int row = 0; row < 3; ++row)
+        shown.push_back({QStringLiteral("row %1").arg(row + 1), form->LBQuillon->viewport(),
+                         QRect(form->LBQuillon->ItemRect(row).topLeft() + QPoint(5, 5),
+                               QSize(kPictureWidth, kPictureHeight)),
+                         Pattern()});
+    return shown;
+}
+
+std::vector<ShownPicture> RecordPreview(Opened& opened)
+{
+    TForm1* form = OpenWindow(opened);
+    if (!form)
+        return {};
+    return {{QStringLiteral("the preview"), form->PaintBox1, form->PaintBox1->rect(), Pattern()}};
+}
+
+// The overview's cells at a zoom (1 to 3): the picture inside each cell's
+// frame, one pixel in from the frame's line, centred at the cell's top.
+std::vector<ShownPicture> OverviewCells(Opened& opened, int zoom)
+{
+    TForm1* form = OpenWindow(opened);
+    if (!form)
+        return {};
+    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    OverviewWindow* overview = form->Overview();
+    if (!overview || !Activate(overview))
+        return {};
+    for (int step = 2; step < zoom; ++step)
+        overview->ZoomIn->trigger();
+    for (int step = zoom; step < 2; ++step)
+        overview->ZoomOut->trigger();
+    OverviewGrid* grid = overview->Grid();
+    std::vector<ShownPicture> shown;
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = grid->visualRect(overview->Shown().index(row, 0));
+        const QSize size(kPictureWidth * zoom, kPictureHeight * zoom);
+        const QPoint at(cell.left() + (cell.width() - size.width() - 2) / 2 + 1, cell.top() + 5);
+        shown.push_back({QStringLiteral("cell %1 at %2x").arg(row + 1).arg(zoom),
+                         grid->viewport(), QRect(at, size), Pattern()});
+    }
+    return shown;
+}
+
 const std::map<QString, Case>& Cases()
 {
     static const std::map<QString, Case> cases = {
@@ -134,6 +205,14 @@ const std::map<QString, Case>& Cases()
                                  false);
          }},
         {QStringLiteral("picture editor: the previews"), EditorPreviews},
+        {QStringLiteral("main window: the record rows"), RecordRows},
+        {QStringLiteral("main window: the preview"), RecordPreview},
+        {QStringLiteral("overview: the cells at 1x"),
+         [](Opened& opened) { return OverviewCells(opened, 1); }},
+        {QStringLiteral("overview: the cells at 2x"),
+         [](Opened& opened) { return OverviewCells(opened, 2); }},
+        {QStringLiteral("overview: the cells at 3x"),
+         [](Opened& opened) { return OverviewCells(opened, 3); }},
     };
     return cases;
 }

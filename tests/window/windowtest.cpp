@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QBackingStore>
 #include <QTest>
 
 std::unique_ptr<TForm1> ShowForm()
@@ -370,15 +370,23 @@ QImage OnScreen(QWidget* widget)
 {
     // What the window system has of the window, not a fresh rendering: a view
     // that missed a change it should have repainted still shows the old one.
+    // Read from the image the window is painted into, which the platform puts
+    // on the screen (the offscreen platform's own grab of a window stops at
+    // its size in logical pixels on a scaled screen).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QCoreApplication::processEvents();
     QWidget* window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    QImage shown =
-        window->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+    const auto* painted =
+        window->backingStore() ? dynamic_cast<const QImage*>(window->backingStore()->paintDevice())
+                               : nullptr;
+    if (!painted)
+        return {};
+    const qreal scale = painted->devicePixelRatio();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRect pixels(QPoint(qRound(area.left() * scale), qRound(area.top() * scale)),
+                       QSize(qRound(area.width() * scale), qRound(area.height() * scale)));
+    QImage shown = painted->copy(pixels).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
     // One pixel an image pixel, as the widget's own coordinates count them.
     if (shown.size() != widget->size())
         shown = shown.scaled(widget->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
