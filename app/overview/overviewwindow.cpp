@@ -55,6 +55,7 @@ OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices
     column->addWidget(MakeFilterBar());
     mGrid = new OverviewGrid(*mShown, *mDelegate, central);
     mGrid->setObjectName(QStringLiteral("OverviewGrid"));
+    mGrid->setAccessibleName(tr("Records"));
     column->addWidget(mGrid, 1);
     setCentralWidget(central);
     setFocusProxy(mGrid);
@@ -84,6 +85,7 @@ QWidget* OverviewWindow::MakeFilterBar()
     mFilterText->setObjectName(QStringLiteral("FilterIDs"));
     mFilterText->setPlaceholderText(tr("all; or such as 7, 100-199 or 1, 5, 9-12"));
     mFilterText->setClearButtonEnabled(true);
+    mFilterText->setAccessibleName(tr("IDs to show"));
     auto* label = new QLabel(tr("&IDs:"), bar);
     label->setBuddy(mFilterText);
     mDuplicates = new QCheckBox(tr("&Duplicate IDs"), bar);

@@ -169,6 +169,7 @@ void TForm1::CreateComponents()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusBar1->setAccessibleName(QStringLiteral("Status"));
     setStatusBar(StatusBar1);
 
     CreateMenu();
@@ -330,6 +331,7 @@ void TForm1::CreateRecordGroup()
         LBQuillon));
     LBQuillon->setToolTip(
         QStringLiteral("[Ins] - add; [Del] - remove; [0]..[9] or [Enter] - edit ID"));
+    LBQuillon->setAccessibleName(QStringLiteral("Records"));
 
     // A lowered frame one pixel wide round the preview.
     Bevel1 = Place(new QFrame(GroupBox1), "Bevel1", 192, 18, 146, 152);
@@ -338,6 +340,7 @@ void TForm1::CreateRecordGroup()
     PaintBox1 =
         Place(new RecordPreview(mBase->Records(), GroupBox1), "PaintBox1", 193, 19, 144, 150);
     PaintBox1->Follow(LBQuillon->selectionModel());
+    PaintBox1->setAccessibleName(QStringLiteral("Picture of the selected record"));
 
     BtnChangePicture = Button(GroupBox1, "BtnChangePicture", QStringLiteral("Change picture"),
                               {191, 180, 148, 23});
@@ -351,6 +354,7 @@ void TForm1::CreateRecordGroup()
         Place(new CapacityPanel(*mBase, GroupBox1), "CapacityPanel1", 191, 203, 148, 74);
 
     EdFlying = Place(new FlyingEdit(GroupBox1), "EdFlying", 87, 127, 79, 19);
+    EdFlying->setAccessibleName(QStringLiteral("Record ID"));
     EdFlying->raise();
 }
 
@@ -369,8 +373,10 @@ void TForm1::CreateBlockGroup()
         },
         LBBlockList));
     LBBlockList->setToolTip(QStringLiteral("[Del] - clear; [0]..[9] or [Enter] - edit ID"));
+    LBBlockList->setAccessibleName(QStringLiteral("Block list"));
 
     EdBlockID = Place(new FlyingEdit(GroupBox2), "EdBlockID", 45, 101, 58, 19);
+    EdBlockID->setAccessibleName(QStringLiteral("Block-list ID"));
     EdBlockID->raise();
 }
 

@@ -1,0 +1,151 @@
+// What a screen reader reads of the windows, through Qt's accessibility
+// interfaces (what the AT-SPI bridge hands on): every row of both lists by
+// its number and ID although the rows' own texts stay empty, the capacity
+// panel's lines as text, and a name for every control.
+#include "windowtest.h"
+
+#include "capacitypanel.h"
+#include "flyingedit.h"
+#include "overviewgrid.h"
+#include "overviewwindow.h"
+#include "ownerdrawlist.h"
+#include "tform1.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QString NameOf(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+// The names of the list's items (its children that stand for rows).
+QStringList ItemNames(QWidget* list)
+{
+    QStringList names;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    if (!face)
+        return names;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child && (child->role() == QAccessible::ListItem || child->role() == QAccessible::Cell))
+            names << child->text(QAccessible::Name);
+    }
+    return names;
+}
+
+bool ItemSelected(QWidget* list, const QString& name)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; face && i < face->childCount(); ++i)
+        if (QAccessibleInterface* child = face->child(i);
+            child && child->text(QAccessible::Name) == name)
+            return child->state().selected;
+    return false;
+}
+
+// The controls of window a screen reader reaches that have no name.
+QStringList Unnamed(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->window() != window)
+            continue;
+        const bool reached = control->focusPolicy() != Qt::NoFocus ||
+                             qobject_cast<QLabel*>(control) || control->inherits("PreviewBox") ||
+                             control->inherits("QStatusBar") || control->inherits("QGroupBox");
+        const auto* label = qobject_cast<QLabel*>(control);
+        if (!reached || (label && label->text().isEmpty()))
+            continue;
+        if (NameOf(control).trimmed().isEmpty())
+            unnamed << control->objectName() + QStringLiteral(" (") +
+                           QString::fromLatin1(control->metaObject()->className()) +
+                           QStringLiteral(")");
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class AccessibilityTest : public WindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void rowsAreReadByNumberAndID();
+    void thePanelsLinesAreText();
+    void everyControlHasAName();
+    void overviewCellsAreReadWithTheirSelection();
+};
+
+void AccessibilityTest::rowsAreReadByNumberAndID()
+{
+    AddRecords(*mForm, {42, 7, 1234});
+    QCOMPARE(ItemNames(mForm->LBQuillon),
+             (QStringList{"Row 1, ID 042", "Row 2, ID 007", "Row 3, ID 1234"}));
+    // The rows' own texts stay empty: the names come from the accessible role.
+    QCOMPARE(mForm->LBQuillon->model()->index(0, 0).data().toString(), QString());
+    const QStringList entries = ItemNames(mForm->LBBlockList);
+    QCOMPARE(entries.size(), 10);
+    QCOMPARE(entries.front(), QStringLiteral("Entry 01, ID 000"));
+    QCOMPARE(entries.back(), QStringLiteral("Entry 10, ID 000"));
+    // A changed ID is read as it now is.
+    mForm->Base().SetBlockEntry(1, 12);
+    QCOMPARE(ItemNames(mForm->LBBlockList).at(1), QStringLiteral("Entry 02, ID 012"));
+    ClickRow(mForm->LBQuillon, 1);
+    QVERIFY(ItemSelected(mForm->LBQuillon, QStringLiteral("Row 2, ID 007")));
+    QVERIFY(!ItemSelected(mForm->LBQuillon, QStringLiteral("Row 1, ID 042")));
+}
+
+void AccessibilityTest::thePanelsLinesAreText()
+{
+    AddRecords(*mForm, {7, 7});
+    QStringList read;
+    for (QLabel* line : mForm->CapacityPanel1->findChildren<QLabel*>())
+        if (!line->text().isEmpty())
+            read << NameOf(line);
+    QCOMPARE(read, (QStringList{"%1 of 65,536 bytes"}
+                        .replaceInStrings(QStringLiteral("%1"),
+                                          QLocale(QLocale::English)
+                                              .toString(mForm->Records().Layout().used))
+                    << "2 records"
+                    << "1 duplicate ID"));
+    QCOMPARE(NameOf(mForm->CapacityPanel1), QStringLiteral("Capacity"));
+}
+
+void AccessibilityTest::everyControlHasAName()
+{
+    QCOMPARE(Unnamed(mForm.get()), QStringList());
+    // The in-place editors, while they are open.
+    AddRecords(*mForm, {7});
+    ClickRow(mForm->LBQuillon, 0);
+    QTest::keyClick(mForm->LBQuillon, Qt::Key_5);
+    QVERIFY(mForm->EdFlying->isVisible());
+    QCOMPARE(NameOf(mForm->EdFlying), QStringLiteral("Record ID"));
+    QTest::keyClick(mForm->EdFlying, Qt::Key_Escape);
+    QCOMPARE(NameOf(mForm->EdBlockID), QStringLiteral("Block-list ID"));
+
+    QTest::keyClick(mForm.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(mForm->Overview());
+    QCOMPARE(Unnamed(mForm->Overview()), QStringList());
+}
+
+void AccessibilityTest::overviewCellsAreReadWithTheirSelection()
+{
+    AddRecords(*mForm, {3, 4, 5});
+    QTest::keyClick(mForm.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    OverviewWindow* overview = mForm->Overview();
+    QVERIFY(overview);
+    QCOMPARE(ItemNames(overview->Grid()),
+             (QStringList{"Row 1, ID 003", "Row 2, ID 004", "Row 3, ID 005"}));
+    overview->Grid()->Select({0, 2}, 2);
+    QVERIFY(ItemSelected(overview->Grid(), QStringLiteral("Row 1, ID 003")));
+    QVERIFY(!ItemSelected(overview->Grid(), QStringLiteral("Row 2, ID 004")));
+    QVERIFY(ItemSelected(overview->Grid(), QStringLiteral("Row 3, ID 005")));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
