@@ -5,6 +5,7 @@
 #include "windowtest.h"
 
 #include "recordlistmodel.h"
+#include "capacitypanel.h"
 #include "tform1.h"
 
 #include <QFile>
@@ -75,9 +76,11 @@ void DamagedBaseTest::openingADamagedBase()
     }
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 8}));
 
+    const QString unsaved = QStringLiteral("Unsaved changes");
     if (why.isEmpty()) {
         QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - damaged.bin"));
         QCOMPARE(mForm->BoundFileName(), path);
+        QVERIFY(!mForm->CapacityPanel1->Lines().contains(unsaved));
         return;
     }
     QCOMPARE(box.title, QStringLiteral("GLB II"));
@@ -96,6 +99,12 @@ void DamagedBaseTest::openingADamagedBase()
     QVERIFY(save.Finished());
     QVERIFY(dialog.seen);
     QCOMPARE(FileBytes(path), onDisk);
+    // Nothing on disk holds what the window shows until it is saved.
+    QVERIFY(mForm->CapacityPanel1->Lines().contains(unsaved));
+    save.TypeFileName(Path(QStringLiteral("kept.bin")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(save.Finished());
+    QVERIFY(!mForm->CapacityPanel1->Lines().contains(unsaved));
 }
 
 QTEST_MAIN(DamagedBaseTest)

@@ -7,6 +7,7 @@
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
 #include "recordpreview.h"
+#include "capacitypanel.h"
 #include "tform1.h"
 
 #include <QDir>
@@ -421,6 +422,8 @@ void FileCommandsTest::importOldBase()
     QCOMPARE(mForm->Base().BlockIDs(), stored);
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII"));
     QVERIFY(mForm->BoundFileName().isEmpty());
+    // Nothing on disk holds the imported base in the format it is saved in.
+    QVERIFY(mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
 
     // Save asks for a name and writes the compressed format.
     const QString saved = Path(QStringLiteral("new.bin"));
@@ -433,6 +436,7 @@ void FileCommandsTest::importOldBase()
     QCOMPARE(back.blockIDs, (BlockList{4, 9}));
     QCOMPARE(back.pictures[1], PatternRecord(0, 3)->PicData);
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - new.bin"));
+    QVERIFY(!mForm->CapacityPanel1->Lines().contains(QStringLiteral("Unsaved changes")));
     // The window shows the tidied block list.
     QCOMPARE(mForm->Base().BlockIDs(), (BlockList{4, 9}));
 
