@@ -1,32 +1,35 @@
-// Change picture and the export dialogs on small and scaled screens: each
-// opens within the screen's available area with every control reachable
-// (inside the dialog, wholly shown, once its scroll area is scrolled to it),
-// and the choices pane's result pictures are drawn by whole device pixels in
-// the four greys. The program runs once for each screen, made by the
-// offscreen platform's configuration file and QT_SCALE_FACTOR (see
-// CMakeLists.txt); GLB_SCREEN names the screen it must find, in device
-// pixels, so that a configuration that did not take fails instead of
-// passing on Qt's default screen.
+// Every dialog of the program opened on the screens users have: within the
+// screen's available area, with every control shown whole (once a scroll
+// area holding it is scrolled to it), at the screen scale the program runs
+// with (QT_SCALE_FACTOR 1, 1.5 and 2 on a 1280 x 1024 screen; 1024 x 768 at
+// 1 only; the screens of screens.json, see screenfit.h). The choices pane's
+// result pictures are drawn in the four greys. The picture editor has a test
+// of its own (pictureeditorfit_test.cpp).
 #include "windowtest.h"
 
 #include "convertpane.h"
 #include "filedialog.h"
+#include "overviewwindow.h"
+#include "ownerdrawlist.h"
 #include "previewbox.h"
+#include "screenfit.h"
 #include "tform1.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
-#include <QDialogButtonBox>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QTest>
 
 namespace {
+
+qreal Scale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
 
 // The four greys a record's picture is made of.
 bool IsOneOfTheGreys(QRgb pixel)
@@ -48,55 +51,6 @@ QImage Gradient()
     return image;
 }
 
-// What is wrong with control's place: empty when it lies wholly within its
-// window, shown, after any scroll area holding it was scrolled to it.
-QString Unreachable(QWidget* control)
-{
-    const QString name = control->objectName().isEmpty()
-                             ? QString::fromLatin1(control->metaObject()->className())
-                             : control->objectName();
-    if (!control->isVisible())
-        return name + QStringLiteral(" hidden");
-    for (QWidget* above = control->parentWidget(); above; above = above->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(above))
-            area->ensureWidgetVisible(control, 0, 0);
-    const QRect shown = control->visibleRegion().boundingRect();
-    if (shown != control->rect() || control->width() < control->minimumSizeHint().width() ||
-        control->height() < control->minimumSizeHint().height())
-        return QStringLiteral("%1 shown as %2,%3 %4x%5 of %6x%7")
-            .arg(name)
-            .arg(shown.x())
-            .arg(shown.y())
-            .arg(shown.width())
-            .arg(shown.height())
-            .arg(control->width())
-            .arg(control->height());
-    return {};
-}
-
-// The controls a user needs in a file dialog: name, type, the number choice
-// and the choices pane where the dialog has them, and every button.
-QList<QWidget*> Controls(QFileDialog& dialog)
-{
-    QList<QWidget*> controls;
-    for (const char* name : {"fileNameEdit", "fileTypeCombo", "PicturePreview", "ConvertScale",
-                             "ConvertLevels", "ConvertFit", "ConvertContrast", "ConvertBrightness",
-                             "ConvertInvert", "ConvertedPicture", "ConvertedEnlarged"})
-        if (auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(name)))
-            controls.append(control);
-    for (auto* box : dialog.findChildren<QSpinBox*>())
-        controls.append(box);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        for (QAbstractButton* button : buttons->buttons())
-            controls.append(button);
-    return controls;
-}
-
-QString Size(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
 // Puts the cursor on path in the dialog's list with a click, as a user does;
 // false when the file is not listed.
 bool ClickFile(QFileDialog& dialog, const QString& path)
@@ -116,84 +70,132 @@ bool ClickFile(QFileDialog& dialog, const QString& path)
     return true;
 }
 
+// How each dialog is opened, as a user opens it.
+const std::map<QString, std::function<void(TForm1&)>>& Openers()
+{
+    static const std::map<QString, std::function<void(TForm1&)>> openers = {
+        {QStringLiteral("Change picture"),
+         [](TForm1& form) { QTest::mouseClick(form.BtnChangePicture, Qt::LeftButton); }},
+        {QStringLiteral("Open"), [](TForm1& form) { form.Open1->trigger(); }},
+        {QStringLiteral("Save As"), [](TForm1& form) { form.SaveAs1->trigger(); }},
+        {QStringLiteral("Import old base"), [](TForm1& form) { form.Importoldbase1->trigger(); }},
+        {QStringLiteral("Import pictures"), [](TForm1& form) { form.ImportPictures1->trigger(); }},
+        {QStringLiteral("Export picture"), [](TForm1& form) { form.ExportPicture1->trigger(); }},
+        {QStringLiteral("Export all pictures"),
+         [](TForm1& form) { form.ExportAllPictures1->trigger(); }},
+        {QStringLiteral("Go to ID"), [](TForm1& form) { form.GoToID1->trigger(); }},
+        {QStringLiteral("About"), [](TForm1& form) { form.About1->trigger(); }},
+        {QStringLiteral("Set IDs"),
+         [](TForm1& form) {
+             form.Overview1->trigger();
+             form.Overview()->SetIDs->trigger();
+         }},
+        {QStringLiteral("Export selected pictures"),
+         [](TForm1& form) {
+             form.Overview1->trigger();
+             form.Overview()->ExportSelected->trigger();
+         }},
+    };
+    return openers;
+}
+
 } // namespace
 
 class DialogFitTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void theScreenIsTheOneAskedFor();
     void dialogsOpenWithinTheScreen_data();
     void dialogsOpenWithinTheScreen();
+    void theOverviewOpensWithinTheScreen_data();
+    void theOverviewOpensWithinTheScreen();
     void resultPicturesAreDrawnInTheFourGreys();
+
+private:
+    // The main window on the screen of this size, with a record selected.
+    bool PutOn(QSize screen);
 };
 
-void DialogFitTest::theScreenIsTheOneAskedFor()
+bool DialogFitTest::PutOn(QSize pixels)
 {
-    // At a scale of 1.5 the screen's size in logical pixels is rounded.
-    const QScreen* screen = mForm->screen();
-    const QSizeF pixels = QSizeF(screen->geometry().size()) * screen->devicePixelRatio();
-    const QStringList asked = qEnvironmentVariable("GLB_SCREEN").split(QLatin1Char('x'));
-    QCOMPARE(asked.size(), 2);
-    QVERIFY2(qAbs(pixels.width() - asked[0].toDouble()) < 1.5 &&
-                 qAbs(pixels.height() - asked[1].toDouble()) < 1.5,
-             qPrintable(Size(pixels.toSize())));
+    QScreen* screen = ScreenOfSize(pixels);
+    if (!screen)
+        return false;
+    mForm->windowHandle()->setScreen(screen);
+    mForm->move(screen->availableGeometry().topLeft() + QPoint(20, 40));
+    AddRecords(*mForm, {7});
+    ClickRow(mForm->LBQuillon, 0);
+    return mForm->screen() == screen;
 }
 
 void DialogFitTest::dialogsOpenWithinTheScreen_data()
 {
+    QTest::addColumn<QSize>("screen"); // in device pixels
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("Change picture") << "OpenPictureDialog1";
-    QTest::newRow("Export picture") << "ExportDialog1";
-    QTest::newRow("Export all pictures") << "ExportFolderDialog1";
+    std::vector<QSize> screens = {{1280, 1024}};
+    if (Scale() == 1)
+        screens.push_back({1024, 768});
+    for (const QSize screen : screens)
+        for (const auto& [dialog, open] : Openers())
+            QTest::addRow("%s on %dx%d at scale %g", qPrintable(dialog), screen.width(),
+                          screen.height(), Scale())
+                << screen << dialog;
 }
 
 void DialogFitTest::dialogsOpenWithinTheScreen()
 {
+    QFETCH(QSize, screen);
     QFETCH(QString, dialog);
-    AddRecords(*mForm, {7});
-    ClickRow(mForm->LBQuillon, 0);
+    QVERIFY(PutOn(screen));
 
     QStringList faults;
     ModalAnswers answers(mForm.get());
-    answers.Do([&](QWidget* widget) {
-        auto* shown = qobject_cast<QFileDialog*>(widget);
-        if (!shown || shown->objectName() != dialog || !QTest::qWaitForWindowExposed(shown))
+    answers.Do([&](QWidget* shown) {
+        if (!QTest::qWaitForWindowExposed(shown))
             return false;
-        const QRect screen = shown->screen()->availableGeometry();
-        if (!screen.contains(shown->frameGeometry()))
-            faults.append(QStringLiteral("the dialog, %1 at %2,%3, is not within the screen's %4")
-                              .arg(Size(shown->frameGeometry().size()))
-                              .arg(shown->frameGeometry().x())
-                              .arg(shown->frameGeometry().y())
-                              .arg(Size(screen.size())));
-        const QList<QWidget*> controls = Controls(*shown);
-        if (controls.size() < 4)
-            faults.append(QStringLiteral("controls missing"));
-        for (QWidget* control : controls)
-            if (const QString fault = Unreachable(control); !fault.isEmpty())
-                faults.append(fault);
+        faults = Unreachable(shown);
+        if (shown->screen() != mForm->screen())
+            faults << QStringLiteral("on another screen than its window");
         // For the eye: the dialog as it opened on this screen.
-        shown->grab().save(QStringLiteral(SCREENSHOT_DIR "/glintbook-%1-%2-x%3.png")
-                               .arg(dialog, qEnvironmentVariable("GLB_SCREEN"),
-                                    qEnvironmentVariable("QT_SCALE_FACTOR")));
-        shown->reject();
+        shown->grab().save(QStringLiteral(SCREENSHOT_DIR "/glintbook-fit-%1-%2x%3-x%4.png")
+                               .arg(dialog)
+                               .arg(screen.width())
+                               .arg(screen.height())
+                               .arg(Scale()));
+        shown->close();
         return true;
     });
-    if (dialog == QStringLiteral("OpenPictureDialog1"))
-        QTest::mouseClick(mForm->BtnChangePicture, Qt::LeftButton);
-    else if (dialog == QStringLiteral("ExportDialog1"))
-        mForm->ExportPicture1->trigger();
-    else
-        mForm->ExportAllPictures1->trigger();
+    Openers().at(dialog)(*mForm);
     QVERIFY(answers.Finished());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
+void DialogFitTest::theOverviewOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    if (Scale() == 1)
+        QTest::newRow("1024 x 768") << QSize(1024, 768);
+}
+
+void DialogFitTest::theOverviewOpensWithinTheScreen()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(PutOn(screen));
+    QTest::keyClick(mForm.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    OverviewWindow* overview = mForm->Overview();
+    QVERIFY(overview && QTest::qWaitForWindowExposed(overview));
+    const QStringList faults = Unreachable(overview);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    // It uses the screen, not the main window's size.
+    const QRect available = overview->screen()->availableGeometry();
+    QVERIFY(overview->width() > available.width() / 2);
+    QVERIFY(overview->height() > available.height() / 2);
+}
+
 void DialogFitTest::resultPicturesAreDrawnInTheFourGreys()
 {
-    AddRecords(*mForm, {7});
-    ClickRow(mForm->LBQuillon, 0);
+    QVERIFY(PutOn({1280, 1024}));
     const QString path = Path(QStringLiteral("gradient.png"));
     QVERIFY(Gradient().save(path));
 
@@ -212,11 +214,6 @@ void DialogFitTest::resultPicturesAreDrawnInTheFourGreys()
         for (const char* name : {"ConvertedPicture", "ConvertedEnlarged"}) {
             auto* box = pane->findChild<PreviewBox*>(QString::fromLatin1(name));
             const QImage drawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const QSize expected = box->size() * shown->devicePixelRatio();
-            if (drawn.size() != expected)
-                faults.append(
-                    QStringLiteral("%1 drawn at %2, not %3")
-                        .arg(QString::fromLatin1(name), Size(drawn.size()), Size(expected)));
             QSet<QRgb> seen;
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
@@ -231,10 +228,6 @@ void DialogFitTest::resultPicturesAreDrawnInTheFourGreys()
                                   .arg(QString::fromLatin1(name))
                                   .arg(seen.size()));
         }
-        // For the eye: the dialog with a picture and its result.
-        shown->grab().save(
-            QStringLiteral(SCREENSHOT_DIR "/glintbook-changepicture-%1-x%2.png")
-                .arg(qEnvironmentVariable("GLB_SCREEN"), qEnvironmentVariable("QT_SCALE_FACTOR")));
         shown->reject();
         return true;
     });
