@@ -8,6 +8,9 @@ export GLB_WERROR=ON
 glb_install_packages
 glb_check_format
 glb_build build
+# clang-tidy and clazy over the project's own sources, through the compile
+# commands of that build; any finding fails the run.
+"$GLB_ROOT/scripts/static_checks.sh" "$GLB_ROOT/build"
 cd "$GLB_ROOT/build"
 ctest --output-on-failure --parallel "$(nproc)"
 

@@ -78,7 +78,7 @@ Fixed RoundToExtended(Fixed v)
 // factor (0..255) times the significand m scaled by 2^shift, exactly.
 Fixed Product(int factor, std::uint64_t m, int shift)
 {
-    const std::uint64_t f = std::uint64_t(factor);
+    const auto f = std::uint64_t(factor);
     const std::uint64_t low = f * (m & 0xFFFFFFFFu);
     const std::uint64_t high = f * (m >> 32);
     const Fixed exact = Add({high >> 32, high << 32}, {0, low});
@@ -156,7 +156,7 @@ void ResolveHalfway(const std::uint32_t* pixels, const std::uint8_t* halfway, st
     for (const std::uint8_t* mark = halfway;
          (mark = static_cast<const std::uint8_t*>(std::memchr(mark, 1, std::size_t(end - mark))));
          ++mark) {
-        const std::size_t i = std::size_t(mark - halfway);
+        const auto i = std::size_t(mark - halfway);
         const std::uint32_t p = pixels[i];
         greys[i] =
             std::uint8_t(RoundedSum(products.red[(p >> 16) & 0xFF], products.green[(p >> 8) & 0xFF],

@@ -92,7 +92,7 @@ void DrawGreyed(const TBitmap& source, TBitmap& bitmap, PackedPicture& packed)
             const TColor c = source.Pixel(int(x * sourceWidth / kPictureWidth), sy);
             const int g = GreyOf(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
             const int index = NearestPaletteIndex(g, g, g);
-            indices[std::size_t(kPictureWidth * y + x)] = uchar(index);
+            indices[PixelIndex(x, y)] = uchar(index);
             SetLevel(levels, x, y, LevelOfRed(qRed(palette[index])));
         }
     }

@@ -23,6 +23,13 @@ inline constexpr int PackedShift(int x)
     return 6 - 2 * (x % 4);
 }
 
+// Pixel (x, y)'s place p in an array of one entry a pixel, reckoned in
+// std::size_t.
+inline constexpr std::size_t PixelIndex(int x, int y)
+{
+    return std::size_t(y) * kPictureWidth + std::size_t(x);
+}
+
 inline std::size_t PackedByte(int x, int y)
 {
     return std::size_t((kPictureWidth * y + x) / 4);

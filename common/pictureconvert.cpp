@@ -223,7 +223,7 @@ void SampleGreys(const QImage& image, const Placement& place, PictureGreys& grey
             SourceRow(image, from.top() + int(qint64(ty) * from.height() / to.height()));
         for (int tx = 0; tx < to.width(); ++tx) {
             const QRgb pixel = row[from.left() + int(qint64(tx) * from.width() / to.width())];
-            greys[std::size_t(kPictureWidth * (to.top() + ty) + to.left() + tx)] =
+            greys[PixelIndex(to.left() + tx, to.top() + ty)] =
                 std::uint8_t(GreyOf(qRed(pixel), qGreen(pixel), qBlue(pixel)));
         }
     }
@@ -261,10 +261,12 @@ void AverageGreys(const QImage& image, const Placement& place, PictureGreys& gre
         }
     }
     const qint64 area = sw * sh;
-    for (int ty = 0; ty < to.height(); ++ty)
+    for (qint64 ty = 0; ty < th; ++ty) {
+        const qint64* total = totals.data() + ty * to.width();
         for (int tx = 0; tx < to.width(); ++tx)
-            greys[std::size_t(kPictureWidth * (to.top() + ty) + to.left() + tx)] =
-                std::uint8_t(RoundedHalfEven(totals[std::size_t(ty * to.width() + tx)], area));
+            greys[PixelIndex(to.left() + tx, to.top() + int(ty))] =
+                std::uint8_t(RoundedHalfEven(total[tx], area));
+    }
 }
 
 // ---- Tone -----------------------------------------------------------------
@@ -289,7 +291,7 @@ void NearestLevels(const PictureValues& values, const QRect& to, PackedPicture& 
 {
     for (int y = to.top(); y <= to.bottom(); ++y)
         for (int x = to.left(); x <= to.right(); ++x)
-            SetLevel(picture, x, y, NearestLevel(values[std::size_t(kPictureWidth * y + x)]));
+            SetLevel(picture, x, y, NearestLevel(values[PixelIndex(x, y)]));
 }
 
 void DiffuseLevels(const PictureValues& values, const QRect& to, PackedPicture& picture)
@@ -299,9 +301,10 @@ void DiffuseLevels(const PictureValues& values, const QRect& to, PackedPicture& 
     std::array<int, kPictureWidth + 2> here{};
     std::array<int, kPictureWidth + 2> below{};
     for (int y = to.top(); y <= to.bottom(); ++y) {
-        for (int x = to.left(); x <= to.right(); ++x) {
-            const std::size_t i = std::size_t(x - to.left() + 1);
-            const int wanted = values[std::size_t(kPictureWidth * y + x)] + here[i];
+        // Column x's slot in here and below is i.
+        std::size_t i = 1;
+        for (int x = to.left(); x <= to.right(); ++x, ++i) {
+            const int wanted = values[PixelIndex(x, y)] + here[i];
             const int level = NearestLevel(wanted);
             SetLevel(picture, x, y, level);
             const int error = wanted - kLevelValue[std::size_t(level)];
@@ -315,7 +318,7 @@ void DiffuseLevels(const PictureValues& values, const QRect& to, PackedPicture& 
         }
         here = below;
         here.front() = 0;
-        here[std::size_t(to.width() + 1)] = 0;
+        here[std::size_t(to.width()) + 1] = 0;
         below.fill(0);
     }
 }
@@ -324,7 +327,7 @@ void OrderedLevels(const PictureValues& values, const QRect& to, PackedPicture& 
 {
     for (int y = to.top(); y <= to.bottom(); ++y)
         for (int x = to.left(); x <= to.right(); ++x)
-            SetLevel(picture, x, y, OrderedLevel(values[std::size_t(kPictureWidth * y + x)], x, y));
+            SetLevel(picture, x, y, OrderedLevel(values[PixelIndex(x, y)], x, y));
 }
 
 // ---- The conversion -------------------------------------------------------

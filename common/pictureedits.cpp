@@ -80,7 +80,7 @@ PackedPicture PaintLine(PackedPicture picture, QPoint from, QPoint to, int level
     if (steps == 0)
         return PaintPixel(picture, from, level);
     const std::int64_t sign = minorMove < 0 ? -1 : 1;
-    const std::uint64_t run = std::uint64_t(minorMove < 0 ? -minorMove : minorMove);
+    const auto run = std::uint64_t(minorMove < 0 ? -minorMove : minorMove);
     // Only the steps whose long-axis position lies inside: at most 50, however
     // far the ends lie.
     const StepRange inside = StepsInside(major, steps, alongX ? kPictureWidth : kPictureHeight);

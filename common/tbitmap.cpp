@@ -104,7 +104,7 @@ TColor ToTColor(QRgb rgb)
 
 QRgb ToQRgb(TColor color)
 {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
 TBitmap::TBitmap(QImage image)
@@ -117,6 +117,7 @@ TBitmap::TBitmap(const TBitmap& other)
     *this = other;
 }
 
+// NOLINTNEXTLINE(performance-noexcept-move-constructor): makes deferred pixels, can throw
 TBitmap::TBitmap(TBitmap&& other)
 {
     *this = std::move(other);
@@ -133,6 +134,7 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
     return *this;
 }
 
+// NOLINTNEXTLINE(performance-noexcept-move-constructor): makes deferred pixels, can throw
 TBitmap& TBitmap::operator=(TBitmap&& other)
 {
     other.Made();
@@ -197,8 +199,8 @@ void TBitmap::SetPixel(int x, int y, TColor color)
     if (!mImage.valid(x, y))
         return;
     if (mFormat == TPixelFormat::pf4bit) {
-        mImage.scanLine(y)[x] =
-            uchar(NearestPaletteIndex(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+        mImage.scanLine(y)[x] = uchar(NearestPaletteIndex(
+            int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
         return;
     }
     if (mImage.format() != QImage::Format_RGB32) // a loaded bitmap in a format of its own

@@ -35,14 +35,18 @@ int NearestPaletteIndex(int r, int g, int b);
 // A derived bitmap may hold what its pixels are made from and make them only
 // when they are first needed (see Defer): every operation, reading ones
 // included, makes them first, so no caller sees the difference.
-class TBitmap {
+class TBitmap { // clazy:exclude=copyable-polymorphic a value: any copy is its pixels
 public:
     TBitmap() = default;
     explicit TBitmap(QImage image);
     // A copy holds the pixels themselves, made first where they were deferred.
     TBitmap(const TBitmap& other);
+    // A move, too, makes deferred pixels first (they would be lost with the
+    // derived part otherwise), so it can run out of memory like a copy.
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): makes deferred pixels, can throw
     TBitmap(TBitmap&& other);
     TBitmap& operator=(const TBitmap& other);
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): makes deferred pixels, can throw
     TBitmap& operator=(TBitmap&& other);
     virtual ~TBitmap() = default;
 

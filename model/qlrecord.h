@@ -13,7 +13,7 @@
 //
 // A new record has ID 0, 600 zero bytes in PicData and an empty 0 x 0 bitmap
 // until MakeBlankRecord, UnpackPicture or DrawPicDataWhenNeeded sets it up.
-class TQLRecord : public TBitmap {
+class TQLRecord : public TBitmap { // clazy:exclude=copyable-polymorphic a value, like the bitmap
 public:
     std::uint16_t ID = 0;
     PackedPicture PicData{};

@@ -15,6 +15,17 @@ public:
     virtual int Count() const = 0;
     // row must be in 0..Count() - 1.
     virtual const TQLRecord& Record(int row) const = 0;
+
+    // A list owns its records, so it is never copied; it is moved whole, as
+    // what it is, never through a RecordSource& or RecordList& (which would
+    // move only part of it).
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
+
+protected:
+    RecordSource() = default;
+    RecordSource(RecordSource&&) = default;
+    RecordSource& operator=(RecordSource&&) = default;
 };
 
 // The ordered record list as the file readers fill it. Each row owns exactly

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPngType = QStringLiteral("image/png");
+constexpr QLatin1String kPngType("image/png");
 
 // The image types of data, PNG first: the type the editor itself offers
 // and the one every program reads.

@@ -10,7 +10,7 @@ GLB_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev liblzo2-dev
     libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format clang-tidy clazy
     xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
     valgrind
     librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev man-db
