@@ -37,6 +37,7 @@ class SelectionFollowsTest : public WindowTestCase {
 private slots:
     void theSelectionFollowsItsRecord_data();
     void theSelectionFollowsItsRecord();
+    void aClickBelowTheRowsKeepsTheSelection();
 
 private:
     // The record selected and shown: row, its ID, and its picture the one
@@ -144,6 +145,21 @@ void SelectionFollowsTest::theSelectionFollowsItsRecord()
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(RowIDs(*mForm), after);
     QCOMPARE(SelectionDiffers(row, selectedID, pictures), QString());
+}
+
+void SelectionFollowsTest::aClickBelowTheRowsKeepsTheSelection()
+{
+    AddRecords(*mForm, {7, 8});
+    OwnerDrawList* list = mForm->LBQuillon;
+    ClickRow(list, 1);
+    const QPoint below(list->viewport()->width() / 2, list->ItemRect(1).bottom() + 30);
+    QVERIFY(!list->indexAt(below).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(list->ItemIndex(), 1);
+    QCOMPARE(ShownPreviewDiffers(*mForm, RecordsOf(*mForm), 1), QString());
+    // Add record still goes in front of it.
+    QTest::keyClick(list, Qt::Key_Insert);
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 0, 8}));
 }
 
 QTEST_MAIN(SelectionFollowsTest)

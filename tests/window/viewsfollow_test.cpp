@@ -43,6 +43,17 @@ void PutRecordOnClipboard(const PackedPicture& picture)
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+// The rows a model's dataChanged signals, caught by spy, named.
+std::set<int> RowsTold(const QSignalSpy& spy)
+{
+    std::set<int> rows;
+    for (const QList<QVariant>& change : spy)
+        for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row();
+             ++row)
+            rows.insert(row);
+    return rows;
+}
+
 // Writes records as a base, block list empty; their tags are left alone.
 bool WriteRecords(const QString& path, const PlainRecords& records)
 {
@@ -188,12 +199,10 @@ void ViewsFollowTest::theRowsPastTheLimitAreMarkedAsTheLimitMoves()
     QCOMPARE(mForm->CapacityPanel1->Lines().at(2), QStringLiteral("%1 left out from row %2")
                                                        .arg(int(after.size()) - firstLeftOut)
                                                        .arg(firstLeftOut + 1));
-    // The model told the views of every row whose marking changed.
-    std::set<int> told;
-    for (const QList<QVariant>& change : changes)
-        for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row();
-             ++row)
-            told.insert(row);
+    // The model told the views of every row whose marking changed: the list
+    // redraws them all at any change, so the screen alone would not show a
+    // row left out of the signal.
+    const std::set<int> told = RowsTold(changes);
     for (const int row : marked)
         QVERIFY2(told.count(row), qPrintable(QString::number(row)));
 
@@ -225,12 +234,17 @@ void ViewsFollowTest::theBlockListShowsEveryEntryAfterUndoAndRedo()
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shown(typed, 1), QString());
 
-    // A save tidies the whole list, and undo gives it back as it was.
+    // A save tidies the whole list, and undo gives it back as it was; the
+    // model tells the views of every entry that changed.
     ClickRow(mForm->LBBlockList, 3);
+    QSignalSpy changes(mForm->Base().BlockRows(), &QAbstractItemModel::dataChanged);
     Press(Qt::Key_S);
     QCOMPARE(shown({4, 9, 45}, 3), QString());
+    QCOMPARE(RowsTold(changes), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    changes.clear();
     Press(Qt::Key_Z);
     QCOMPARE(shown(typed, 3), QString());
+    QVERIFY(RowsTold(changes).count(1) && RowsTold(changes).count(2));
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shown({4, 9, 45}, 3), QString());
 }
