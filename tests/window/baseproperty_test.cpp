@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -257,7 +256,7 @@ private:
     QString FailedOpen();
     QString OpenOrImport();
 
-    // Record-list changes both in the window's model and in the plain one.
+    // The plain model following what the window did.
     void InsertRecord(int row, PlainRecord record, const QString& text);
     void DeleteSelected();
     void SetBlockEntry(std::uint16_t id);
@@ -586,10 +585,11 @@ QString BasePropertyTest::UndoOrRedo()
 
 QString BasePropertyTest::Sort()
 {
-    if (OrderedByID(mPlain.Now().records))
-        return Duplicate();
+    // Chosen also when disabled, as a user may click it: then nothing happens.
     if (!ChooseFromMenu(mForm->Edit1, mForm->SortRecordsByID1))
         return QStringLiteral("Sort records by ID: the menu did not open");
+    if (OrderedByID(mPlain.Now().records))
+        return QStringLiteral("Sort records by ID, disabled");
     PlainState next = mPlain.Now();
     std::stable_sort(next.records.begin(), next.records.end(),
                      [](const PlainRecord& a, const PlainRecord& b) { return a.id < b.id; });
@@ -611,11 +611,12 @@ QString BasePropertyTest::Paste()
     const Clipboard& clip = mPlain.clipboard;
     const bool enabled = asNew ? clip.HoldsPicture() && mPlain.focus != Focus::Blocks
                                : clip.HoldsPicture() && mPlain.RecordCommands();
-    if (!enabled)
-        return QStringLiteral("put on the clipboard");
     if (!ChooseFromMenu(mForm->Edit1, asNew ? mForm->PasteAsNewRecord1 : mForm->Paste1))
         return QStringLiteral("Paste: the menu did not open");
     mPlain.RecordsRefocused();
+    if (!enabled)
+        return asNew ? QStringLiteral("Paste as new record, disabled")
+                     : QStringLiteral("Paste, disabled");
     if (asNew) {
         const std::uint16_t id = clip.kind == Clipboard::Kind::Record ? clip.record.id : 0;
         InsertRecord(std::max(mPlain.selected, 0), mPlain.New(id, clip.record.picture),
