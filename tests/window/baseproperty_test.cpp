@@ -873,13 +873,16 @@ QString BasePropertyTest::Differences()
     const PlainLayout layout = LayoutOf(now.records);
     const SaveLayout& figured = mForm->Records().Layout();
     if (figured.written != layout.written || figured.leftOut != layout.leftOut ||
-        figured.firstLeftOut != layout.firstLeftOut || figured.used != layout.used)
-        return QStringLiteral("the model lays a save out as %1 written from %2 bytes, should be "
-                              "%3 from %4")
+        figured.firstLeftOut != layout.firstLeftOut || figured.used != layout.used ||
+        figured.wanted != layout.wanted)
+        return QStringLiteral("the model lays a save out as %1 written, %2 bytes used of %3 "
+                              "wanted, should be %4, %5 of %6")
             .arg(figured.written)
             .arg(figured.used)
+            .arg(figured.wanted)
             .arg(layout.written)
-            .arg(layout.used);
+            .arg(layout.used)
+            .arg(layout.wanted);
     const QStringList lines = mForm->CapacityPanel1->Lines();
     const QStringList expected = PanelLinesOf(now.records, plain.Unsaved());
     if (lines != expected)

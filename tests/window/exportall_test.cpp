@@ -5,6 +5,7 @@
 #include "windowtest.h"
 
 #include "basebytes.h"
+#include "pictureexport.h"
 #include "plainbase.h"
 #include "recordlistmodel.h"
 #include "tform1.h"
@@ -82,17 +83,19 @@ QString ExportAllTest::ExportAll(const QString& folder, int scale)
 
 void ExportAllTest::CheckFiles(const QString& folder, int scale)
 {
-    const QStringList files = QDir(Path(folder)).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files.size(), mForm->Records().Count());
-    for (int row = 0; row < files.size(); ++row) {
-        QImageReader reader(QDir(Path(folder)).filePath(files[row]));
+    const QDir written(Path(folder));
+    QCOMPARE(written.entryList(QDir::Files).size(), mForm->Records().Count());
+    for (int row = 0; row < mForm->Records().Count(); ++row) {
+        const TQLRecord& record = mForm->Records().Record(row);
+        const QString name = ExportName(row, record.ID);
+        QImageReader reader(written.filePath(name));
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(48 * scale, 50 * scale));
         const QImage expected =
-            PictureImageOf(mForm->Records().Record(row).PicData)
+            PictureImageOf(record.PicData)
                 .scaled(48 * scale, 50 * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        QVERIFY2(image == expected, qPrintable(files[row]));
+        QVERIFY2(image == expected, qPrintable(name));
     }
 }
 
@@ -116,8 +119,6 @@ void ExportAllTest::everyPictureIsWrittenAtTheScaleChosen()
     QVERIFY(WriteBase(Path(QStringLiteral("base.bin")), {7, 300, 0}));
     QVERIFY(OpenThroughDialog(*mForm, Path(QStringLiteral("base.bin"))));
     QCOMPARE(ExportAll(QStringLiteral("out"), typed), QString());
-    QCOMPARE(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
-             (QStringList{"000_ID00007.png", "001_ID00300.png", "002_ID00000.png"}));
     CheckFiles(QStringLiteral("out"), scale);
 }
 

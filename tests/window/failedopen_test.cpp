@@ -225,6 +225,7 @@ void FailedOpenTest::aPictureNamedBinDroppedOnARowIsAPicture()
     const DropSeen seen = DragAndDrop(target, at, *FileData({path}));
     QVERIFY(seen.taken);
     QVERIFY(seen.dropped);
+    QVERIFY(PicturesTakenIn(*mForm));
     const int row = onRow ? 2 : 1;
     // The picture, as Change picture takes it: its stripes of black and white.
     const PackedPicture& dropped = mForm->Records().Record(row).PicData;

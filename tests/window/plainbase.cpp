@@ -129,15 +129,18 @@ PlainLayout LayoutOf(const PlainRecords& records)
     qint64 start = kHeader; // where the next length word goes
     for (std::size_t row = 0; row < records.size(); ++row) {
         const int lengthWord = 2 + BlockLengthOf(records[row].picture);
-        if (start + lengthWord > kLimit) {
+        if (layout.leftOut == 0 && start + lengthWord > kLimit) {
             layout.firstLeftOut = int(row);
             layout.leftOut = int(records.size() - row);
-            break;
+            layout.used = layout.written > 0 ? start - 2 : start;
         }
         start += 2 + lengthWord;
-        ++layout.written;
+        if (layout.leftOut == 0)
+            ++layout.written;
     }
-    layout.used = layout.written > 0 ? start - 2 : start;
+    layout.wanted = records.empty() ? start : start - 2;
+    if (layout.leftOut == 0)
+        layout.used = layout.wanted;
     return layout;
 }
 
@@ -173,16 +176,17 @@ QStringList PanelLinesOf(const PlainRecords& records, bool unsaved)
     const PlainLayout layout = LayoutOf(records);
     const int count = int(records.size());
     const int duplicated = DuplicatedIDsOf(records);
+    const bool over = layout.leftOut > 0;
     return {
-        Grouped(layout.used) + QStringLiteral(" of 65,536 bytes"),
+        over ? QStringLiteral("Over by %1 bytes").arg(Grouped(layout.wanted - kLimit))
+             : Grouped(layout.used) + QStringLiteral(" of 65,536 bytes"),
         count == 1 ? QStringLiteral("1 record") : Grouped(count) + QStringLiteral(" records"),
-        layout.leftOut > 0 ? QStringLiteral("%1 left out from row %2")
-                                 .arg(Grouped(layout.leftOut), Grouped(layout.firstLeftOut + 1))
-                           : QString(),
+        over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
+             : QString(),
         unsaved ? QStringLiteral("Unsaved changes") : QString(),
         duplicated == 0   ? QString()
-        : duplicated == 1 ? QStringLiteral("1 ID used more than once")
-                          : Grouped(duplicated) + QStringLiteral(" IDs used more than once"),
+        : duplicated == 1 ? QStringLiteral("1 duplicate ID")
+                          : Grouped(duplicated) + QStringLiteral(" duplicate IDs"),
     };
 }
 

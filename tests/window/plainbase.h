@@ -44,13 +44,15 @@ PackedPicture AllWhite();
 
 // What a save writes of records, by the rule of the file: a record goes in
 // while its start plus its length word stays within 65,536 bytes; used is the
-// file less the last record's length word. Block lengths come from the
-// compressor the writer uses, each picture compressed once per test program.
+// file less the last record's length word, wanted the same with every record
+// written, as if there were no limit. Block lengths come from the compressor
+// the writer uses, each picture compressed once per test program.
 struct PlainLayout {
     int written = 0;
     int leftOut = 0;
     int firstLeftOut = -1;
     qint64 used = 24;
+    qint64 wanted = 24;
     bool operator==(const PlainLayout&) const = default;
 };
 PlainLayout LayoutOf(const PlainRecords& records);

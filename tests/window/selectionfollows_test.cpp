@@ -132,6 +132,7 @@ void SelectionFollowsTest::theSelectionFollowsItsRecord()
         QVERIFY(
             DragAndDrop(list->viewport(), list->ItemRect(0).center(), *FileData({first, second}))
                 .dropped);
+        QVERIFY(PicturesTakenIn(*mForm));
     } else {
         Press(Qt::Key_D);
     }

@@ -125,8 +125,10 @@ void UnchangedEditsTest::anEditThatChangesNothingIsNoStep()
     } else if (edit.endsWith(QStringLiteral("on its row"))) {
         QVERIFY(
             DragAndDrop(list->viewport(), list->ItemRect(1).center(), *FileData({file})).dropped);
+        QVERIFY(PicturesTakenIn(*mForm));
     } else if (edit.endsWith(QStringLiteral("on the preview"))) {
         QVERIFY(DragAndDrop(mForm->PaintBox1, QPoint(30, 30), *FileData({file})).dropped);
+        QVERIFY(PicturesTakenIn(*mForm));
     } else if (edit == QStringLiteral("the same ID typed")) {
         Type(QStringLiteral("8\r"));
     } else if (edit.endsWith(QStringLiteral("leading zero"))) {

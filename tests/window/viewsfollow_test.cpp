@@ -157,8 +157,10 @@ void ViewsFollowTest::aChangedPictureShowsInItsRowAndThePreview()
         QVERIFY(DragAndDrop(mForm->LBQuillon->viewport(), mForm->LBQuillon->ItemRect(1).center(),
                             *FileData({file}))
                     .dropped);
+        QVERIFY(PicturesTakenIn(*mForm));
     } else if (how.endsWith(QStringLiteral("preview"))) {
         QVERIFY(DragAndDrop(mForm->PaintBox1, QPoint(40, 40), *FileData({file})).dropped);
+        QVERIFY(PicturesTakenIn(*mForm));
     } else {
         ModalAnswers answers(mForm.get());
         answers.TypeFileName(file);
@@ -196,9 +198,9 @@ void ViewsFollowTest::theRowsPastTheLimitAreMarkedAsTheLimitMoves()
     PutRecordOnClipboard(RandomPicture(999));
     Press(Qt::Key_V);
     QCOMPARE(ShownDiffer(after, changedRow), QString());
-    QCOMPARE(mForm->CapacityPanel1->Lines().at(2), QStringLiteral("%1 left out from row %2")
-                                                       .arg(int(after.size()) - firstLeftOut)
-                                                       .arg(firstLeftOut + 1));
+    QCOMPARE(mForm->CapacityPanel1->Lines(), PanelLinesOf(after, true));
+    QCOMPARE(mForm->CapacityPanel1->Lines().at(2),
+             QStringLiteral("Left out from row %1").arg(firstLeftOut + 1));
     // The model told the views of every row whose marking changed: the list
     // redraws them all at any change, so the screen alone would not show a
     // row left out of the signal.
@@ -272,12 +274,12 @@ void ViewsFollowTest::thePanelFollowsPicturesAndIDs()
     QCOMPARE(panel->Lines(), PanelLinesOf(records, false));
     QCOMPARE(OnScreen(panel), opened);
 
-    // An ID typed: IDs used more than once, and back.
+    // An ID typed: an ID used by two records, and back.
     Type(QStringLiteral("9\r"));
     PlainRecords renamed = records;
     renamed[1].id = 9;
     QCOMPARE(panel->Lines(), PanelLinesOf(renamed, true));
-    QCOMPARE(panel->Lines().at(4), QStringLiteral("1 ID used more than once"));
+    QCOMPARE(panel->Lines().at(4), QStringLiteral("1 duplicate ID"));
     QVERIFY(OnScreen(panel) != opened);
     Press(Qt::Key_Z);
     QCOMPARE(panel->Lines(), PanelLinesOf(records, false));
