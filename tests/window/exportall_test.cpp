@@ -74,10 +74,17 @@ QString ExportAllTest::ExportAll(const QString& folder, int scale)
         QTest::keyClick(name, Qt::Key_Return);
         return !dialog->isVisible();
     });
+    // Then it says how many pictures it wrote.
+    BoxSeen done;
+    answers.PressOk(&done);
     if (!ChooseFromMenu(mForm->File1, mForm->ExportAllPictures1))
         return QStringLiteral("the menu did not open");
     if (!answers.Finished() && failure.isEmpty())
-        failure = QStringLiteral("the dialog was not as expected");
+        failure = QStringLiteral("the dialogs were not as expected");
+    const QString written =
+        QStringLiteral("%1 pictures were written").arg(mForm->Records().Count());
+    if (failure.isEmpty() && !done.text.startsWith(written))
+        failure = QStringLiteral("the export said \"%1\"").arg(done.text);
     return failure;
 }
 
