@@ -152,7 +152,11 @@ void FlyingEdit::hideEvent(QHideEvent* event)
 
 void FlyingEdit::focusOutEvent(QFocusEvent* event)
 {
-    QLineEdit::focusOutEvent(event);
+    // A menu opened from the keyboard takes the focus through the menu bar,
+    // and a line edit drops its selection then: kept, as for a menu opened
+    // with the mouse, so that the menu's Copy has the text to copy.
+    QFocusEvent asPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(event->reason() == Qt::MenuBarFocusReason ? &asPopup : event);
     if (LeavesForAnotherControl(event->reason()))
         Exit();
 }

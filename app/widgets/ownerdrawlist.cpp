@@ -72,6 +72,9 @@ void OwnerDrawList::keyPressEvent(QKeyEvent* event)
 {
     if (OnKeyDown)
         OnKeyDown(event->key(), event->modifiers());
+    // Rows have no text: the view's own Copy would empty the clipboard.
+    if (event->matches(QKeySequence::Copy))
+        return event->ignore();
     QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && typed != u'\t') {
         if (OnKeyPress)
@@ -144,8 +147,10 @@ QItemSelectionModel::SelectionFlags OwnerDrawList::selectionCommand(const QModel
                                                                     const QEvent* event) const
 {
     const auto command = QListView::selectionCommand(index, event);
-    // Ctrl+click would deselect the selected row; a list box keeps it.
-    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+    // Ctrl+click would deselect the selected row, and a click below the rows
+    // every row; a list box keeps it.
+    if (!index.isValid() ||
+        (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
         return QItemSelectionModel::NoUpdate;
     return command;
 }

@@ -111,16 +111,6 @@ std::optional<PackedPicture> LevelsShown(const QImage& image, int scale)
     return picture;
 }
 
-std::unique_ptr<QMimeData> FileData(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
 void PutOnClipboard(std::unique_ptr<QMimeData> data)
 {
     QGuiApplication::clipboard()->setMimeData(data.release());
@@ -131,52 +121,6 @@ std::unique_ptr<QMimeData> ImageData(const QByteArray& bytes, const QString& typ
     auto data = std::make_unique<QMimeData>();
     data->setData(type, bytes);
     return data;
-}
-
-// What a drag showed and did.
-struct DropSeen {
-    bool taken = false;    // accepted while it was dragged
-    bool dropped = false;  // accepted at the drop
-    QWidget* to = nullptr; // the widget Qt gave it to
-};
-
-// Drags data over the window to at (in over's coordinates) and drops it, as
-// Qt hands a drag to a window: to the widget under the pointer that takes
-// drops, else the nearest of its parents that does, never on to another.
-DropSeen DragAndDrop(QWidget* over, QPoint at, const QMimeData& data,
-                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
-{
-    QWidget* window = over->window();
-    const QPoint inWindow = over->mapTo(window, at);
-    QWidget* target = window->childAt(inWindow);
-    if (!target)
-        target = window;
-    while (!target->isWindow() && !target->acceptDrops())
-        target = target->parentWidget();
-    DropSeen seen;
-    if (!target->acceptDrops())
-        return seen;
-    seen.to = target;
-    const QPoint local = target->mapFrom(window, inWindow);
-    QDragEnterEvent enter(local, actions, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return seen;
-    QDragMoveEvent move(local, actions, &data, Qt::LeftButton, {});
-    move.setDropAction(enter.dropAction());
-    move.accept();
-    QApplication::sendEvent(target, &move);
-    seen.taken = move.isAccepted();
-    if (!seen.taken) {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(target, &leave);
-        return seen;
-    }
-    QDropEvent drop(local, actions, &data, Qt::LeftButton, {});
-    drop.setDropAction(move.dropAction());
-    QApplication::sendEvent(target, &drop);
-    seen.dropped = drop.isAccepted();
-    return seen;
 }
 
 // The place over a row: its upper or lower half, or its middle.

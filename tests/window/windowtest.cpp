@@ -9,16 +9,22 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QBackingStore>
 #include <QTest>
+#include <QUrl>
 
 std::unique_ptr<TForm1> ShowForm()
 {
@@ -372,13 +378,17 @@ QImage OnScreen(QWidget* widget)
     // that missed a change it should have repainted still shows the old one.
     // Read from the image the window is painted into, which the platform puts
     // on the screen (the offscreen platform's own grab of a window stops at
-    // its size in logical pixels on a scaled screen).
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::processEvents();
+    // its size in logical pixels on a scaled screen). A list lays its rows
+    // out again on a timer of its own and only then asks for its repaint, so
+    // the event loop runs twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+    }
     QWidget* window = widget->window();
-    const auto* painted =
-        window->backingStore() ? dynamic_cast<const QImage*>(window->backingStore()->paintDevice())
-                               : nullptr;
+    const auto* painted = window->backingStore()
+                              ? dynamic_cast<const QImage*>(window->backingStore()->paintDevice())
+                              : nullptr;
     if (!painted)
         return {};
     const qreal scale = painted->devicePixelRatio();
@@ -426,4 +436,117 @@ bool Holds(const QImage& image, const QImage& part, QPoint offset)
             if (image.pixel(offset.x() + x, offset.y() + y) != part.pixel(x, y))
                 return false;
     return true;
+}
+
+std::unique_ptr<QMimeData> FileData(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+DropSeen DragAndDrop(QWidget* over, QPoint at, const QMimeData& data, Qt::DropActions actions)
+{
+    QWidget* window = over->window();
+    const QPoint inWindow = over->mapTo(window, at);
+    QWidget* target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    while (!target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    DropSeen seen;
+    if (!target->acceptDrops())
+        return seen;
+    seen.to = target;
+    const QPoint local = target->mapFrom(window, inWindow);
+    QDragEnterEvent enter(local, actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return seen;
+    QDragMoveEvent move(local, actions, &data, Qt::LeftButton, {});
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QApplication::sendEvent(target, &move);
+    seen.taken = move.isAccepted();
+    if (!seen.taken) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return seen;
+    }
+    QDropEvent drop(local, actions, &data, Qt::LeftButton, {});
+    drop.setDropAction(move.dropAction());
+    QApplication::sendEvent(target, &drop);
+    seen.dropped = drop.isAccepted();
+    return seen;
+}
+
+namespace {
+
+// Keeps the children a widget gains, among them the drags it starts: Qt
+// makes each QDrag a child of its source and deletes it only once control is
+// back in the event loop. A child is told while it is still being made, so
+// it is kept as a plain object and looked at later.
+class ChildCatcher final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            mChildren.append(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    QDrag* Drag() const
+    {
+        for (const QPointer<QObject>& child : mChildren)
+            if (auto* drag = qobject_cast<QDrag*>(child.data()))
+                return drag;
+        return nullptr;
+    }
+    QList<QPointer<QObject>> mChildren;
+};
+
+} // namespace
+
+DropSeen DragRowWithMouse(OwnerDrawList* list, int row, QPoint at)
+{
+    QWidget* viewport = list->viewport();
+    const QPoint pressed = list->ItemRect(row).center();
+    ChildCatcher catcher;
+    list->installEventFilter(&catcher);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, pressed);
+    const int step = QApplication::startDragDistance() + 1;
+    QTest::mouseMove(viewport, pressed + QPoint(0, at.y() > pressed.y() ? step : -step));
+    list->removeEventFilter(&catcher);
+    DropSeen seen;
+    const QDrag* drag = catcher.Drag();
+    if (drag && drag->mimeData())
+        seen = DragAndDrop(viewport, at, *drag->mimeData(), drag->supportedActions());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    return seen;
+}
+
+bool ChooseFromMenu(QMenu* menu, QAction* item)
+{
+    const QKeyCombination mnemonic = QKeySequence::mnemonic(menu->title())[0];
+    QTest::keyClick(QApplication::focusWidget(), mnemonic.key(), Qt::AltModifier);
+    if (!QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 2000))
+        return false;
+    const QRect place = menu->actionGeometry(item);
+    if (!menu->actions().contains(item) || place.isEmpty())
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+    // A disabled item leaves the menu open, and Esc then hands the keyboard
+    // to the menu bar, which a second Esc gives back.
+    for (int tries = 0; tries < 3 && (QApplication::activePopupWidget() ||
+                                      qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+         ++tries) {
+        QWidget* keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_Escape);
+    }
+    // The window is active again once the menu has gone, as a window manager
+    // makes it.
+    return !QApplication::activePopupWidget() && Activate(menu->parentWidget()->window());
 }

@@ -22,7 +22,10 @@
 
 class TForm1;
 class OwnerDrawList;
+class QAction;
 class QFileDialog;
+class QMenu;
+class QMimeData;
 
 // The main window, shown and active (so that focus moves run their events);
 // nullptr when it did not become active.
@@ -186,3 +189,34 @@ QImage ThreeTimesEnlarged(const QImage& picture);
 QImage TextCell(const OwnerDrawList* list, const QString& text, QColor colour, QColor background);
 // True when image holds part at offset.
 bool Holds(const QImage& image, const QImage& part, QPoint offset);
+
+// Local files as a file manager's drag carries them.
+std::unique_ptr<QMimeData> FileData(const QStringList& paths);
+
+// What a drag showed and did.
+struct DropSeen {
+    bool taken = false;    // accepted while it was dragged
+    bool dropped = false;  // accepted at the drop
+    QWidget* to = nullptr; // the widget Qt gave it to
+};
+
+// Drags data over the window to at (in over's coordinates) and drops it, as
+// Qt hands a drag to a window: to the widget under the pointer that takes
+// drops, else the nearest of its parents that does, never on to another.
+DropSeen DragAndDrop(QWidget* over, QPoint at, const QMimeData& data,
+                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+
+// Drags row of the list with the mouse to at (in the viewport's coordinates):
+// presses the left button on the row and moves it by more than the drag
+// distance, so that the list starts its own drag, then hands what that drag
+// carries to the list as DragAndDrop does (the offscreen platform moves no
+// drag by itself) and lets the button go. Nothing taken when the list
+// started no drag.
+DropSeen DragRowWithMouse(OwnerDrawList* list, int row, QPoint at);
+
+// Chooses item from menu of the window's menu bar as a user does with the
+// keyboard and the mouse: Alt and the menu's underlined letter open it, a
+// click on the item chooses it. False when the menu did not open or the item
+// is not in it; a disabled item is clicked all the same, and the menu then
+// closed with Esc.
+[[nodiscard]] bool ChooseFromMenu(QMenu* menu, QAction* item);
