@@ -213,6 +213,9 @@ void OverviewWindow::BindDocument()
     });
     connect(mShown, &QAbstractItemModel::rowsInserted, this, recount);
     connect(mShown, &QAbstractItemModel::rowsRemoved, this, recount);
+    // The filter takes rows out as the base is about to lose them, while the
+    // base still counts them: counted again once they are gone.
+    connect(&mBase.Records(), &QAbstractItemModel::rowsRemoved, this, recount);
     connect(mShown, &QAbstractItemModel::modelReset, this, recount);
     connect(mShown, &QAbstractItemModel::layoutChanged, this, update);
     connect(&mBase, &BaseDocument::SelectionRequested, this, &OverviewWindow::ShowSelection);
