@@ -129,9 +129,10 @@ private:
     QString GridShowsTheBase(OverviewGrid* grid, int zoom);
     // The same for the main window's rows.
     QString ListShowsTheBase();
-    // The selected base rows and current row of the overview, and the one
-    // row selected in the main window.
-    void CompareSelection(const std::vector<int>& rows, int current);
+    // How the overview's selected base rows and current row, and the one
+    // row selected in the main window, differ from rows and current; empty
+    // when they do not.
+    QString SelectionDiffers(const std::vector<int>& rows, int current) const;
 
     OverviewWindow* mOverview = nullptr;
 };
@@ -190,14 +191,24 @@ QString OverviewTest::ListShowsTheBase()
     return {};
 }
 
-void OverviewTest::CompareSelection(const std::vector<int>& rows, int current)
+QString OverviewTest::SelectionDiffers(const std::vector<int>& rows, int current) const
 {
     OverviewGrid* grid = mOverview->Grid();
-    QCOMPARE(grid->SelectedRows(), rows);
-    QCOMPARE(grid->CurrentRow(), current);
+    QStringList selected;
+    for (const int row : grid->SelectedRows())
+        selected << QString::number(row);
+    const QString seen = QStringLiteral("rows %1 selected, %2 current; %3 selected in the main "
+                                        "window, %4 rows in all")
+                             .arg(selected.join(QStringLiteral(", ")))
+                             .arg(grid->CurrentRow())
+                             .arg(mForm->LBQuillon->ItemIndex())
+                             .arg(mForm->LBQuillon->selectionModel()->selectedIndexes().size());
     // The main window keeps one row selected: the overview's current one.
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), current);
-    QCOMPARE(mForm->LBQuillon->selectionModel()->selectedIndexes().size(), current < 0 ? 0 : 1);
+    const bool same =
+        grid->SelectedRows() == rows && grid->CurrentRow() == current &&
+        mForm->LBQuillon->ItemIndex() == current &&
+        mForm->LBQuillon->selectionModel()->selectedIndexes().size() == (current < 0 ? 0 : 1);
+    return same ? QString() : seen;
 }
 
 void OverviewTest::opensByKeysBesideTheMainWindow()
@@ -570,7 +581,7 @@ void OverviewTest::selectionAsInAFileManager()
             modifiers |= row.front() == u'^' ? Qt::ControlModifier : Qt::ShiftModifier;
         ClickCell(grid, row.toInt(), modifiers);
     }
-    CompareSelection(rows, current);
+    QCOMPARE(SelectionDiffers(rows, current), QString());
     // As it is drawn: the selected cells in the highlight.
     const QRgb highlight = grid->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     for (int row = 0; row < 20; ++row) {
@@ -590,20 +601,20 @@ void OverviewTest::shiftArrowsExtendTheSelectionAlongTheCells()
     QVERIFY(columns >= 2 && columns < 19);
     ClickCell(grid, 1);
     TypeKeys(QStringLiteral("{Shift+Right}{Shift+Right}"));
-    CompareSelection({1, 2, 3}, 3);
+    QCOMPARE(SelectionDiffers({1, 2, 3}, 3), QString());
     TypeKeys(QStringLiteral("{Shift+Left}"));
-    CompareSelection({1, 2}, 2);
+    QCOMPARE(SelectionDiffers({1, 2}, 2), QString());
     // Down a line: every cell from the anchor to the one below.
     TypeKeys(QStringLiteral("{Shift+Down}"));
-    CompareSelection(Range(1, 2 + columns), 2 + columns);
+    QCOMPARE(SelectionDiffers(Range(1, 2 + columns), 2 + columns), QString());
     TypeKeys(QStringLiteral("{Shift+Up}{Shift+Left}{Shift+Left}"));
-    CompareSelection({0, 1}, 0);
+    QCOMPARE(SelectionDiffers({0, 1}, 0), QString());
     // Past the anchor the range turns round it.
     TypeKeys(QStringLiteral("{Shift+Right}{Shift+Right}"));
-    CompareSelection({1, 2}, 2);
+    QCOMPARE(SelectionDiffers({1, 2}, 2), QString());
     // An arrow alone moves on with that cell selected alone.
     TypeKeys(QStringLiteral("{Right}"));
-    CompareSelection({3}, 3);
+    QCOMPARE(SelectionDiffers({3}, 3), QString());
 }
 
 void OverviewTest::aRubberBandSelectsTheCellsItCrosses()
@@ -625,7 +636,7 @@ void OverviewTest::aRubberBandSelectsTheCellsItCrosses()
     QTest::mouseMove(viewport, (from + to) / 2);
     QTest::mouseMove(viewport, to);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-    CompareSelection({5, 6, 7, 9, 10, 11}, grid->CurrentRow());
+    QCOMPARE(SelectionDiffers({5, 6, 7, 9, 10, 11}, grid->CurrentRow()), QString());
     QVERIFY(grid->CurrentRow() >= 0);
 
     // With Ctrl held, the band adds to the selection.
@@ -646,9 +657,9 @@ void OverviewTest::theCurrentRecordIsTheMainWindowsSelectedOne()
     QVERIFY(Activate(mForm.get()));
     mForm->LBQuillon->setFocus();
     ClickRow(mForm->LBQuillon, 2);
-    CompareSelection({2}, 2);
+    QCOMPARE(SelectionDiffers({2}, 2), QString());
     Press(Qt::Key_End, {});
-    CompareSelection({299}, 299);
+    QCOMPARE(SelectionDiffers({299}, 299), QString());
     const QModelIndex last = grid->model()->index(299, 0);
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(last)));
     QVERIFY(mOverview->isVisible());
@@ -657,22 +668,22 @@ void OverviewTest::theCurrentRecordIsTheMainWindowsSelectedOne()
     // And the other way round.
     QVERIFY(Activate(mOverview));
     TypeKeys(QStringLiteral("{Home}"));
-    CompareSelection({0}, 0);
+    QCOMPARE(SelectionDiffers({0}, 0), QString());
     QCOMPARE(mForm->LBQuillon->ItemRect(0).top(), 0);
     ClickCell(grid, 3);
     ClickCell(grid, 7, Qt::ControlModifier);
-    CompareSelection({3, 7}, 7);
+    QCOMPARE(SelectionDiffers({3, 7}, 7), QString());
     ClickCell(grid, 3, Qt::ControlModifier);
-    CompareSelection({7}, 3);
+    QCOMPARE(SelectionDiffers({7}, 3), QString());
 
     // Selecting in the main window what is current here changes nothing;
     // another row selects it alone.
     QVERIFY(Activate(mForm.get()));
     mForm->LBQuillon->setFocus();
     ClickRow(mForm->LBQuillon, mForm->LBQuillon->ItemIndex());
-    CompareSelection({7}, 3);
+    QCOMPARE(SelectionDiffers({7}, 3), QString());
     Press(Qt::Key_Down, {});
-    CompareSelection({4}, 4);
+    QCOMPARE(SelectionDiffers({4}, 4), QString());
 }
 
 void OverviewTest::everyChangeShowsInBothWindows_data()
