@@ -300,7 +300,8 @@ void TForm1::CreatePictureItems()
     ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));
     ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
     ExportFolderDialog1->ChooseFolder();
-    ExportFolderDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
+    // Alt+C is the folder dialog's own "&Choose".
+    ExportFolderDialog1->AddNumberChoice(QStringLiteral("&Scale:"), 1, kLargestExportScale, 1);
 }
 
 void TForm1::CreateViewMenu()
