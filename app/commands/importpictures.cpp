@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -20,7 +21,11 @@ constexpr int kRefusalsShown = 10;
 
 QStringList SortedAsNames(QStringList files)
 {
-    QCollator collator;
+    // The C locale's collator compares code points and has no numeric mode:
+    // there names are compared as in English.
+    const QLocale locale =
+        QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {

@@ -171,20 +171,19 @@ void BaseDocument::SetPicture(int row, const PackedPicture& picture, const QStri
 void BaseDocument::SetIDs(const std::vector<int>& rows, const std::vector<std::uint16_t>& ids,
                           const QString& text)
 {
-    std::vector<int> changed;
     std::vector<RecordContent> before;
     std::vector<RecordContent> after;
+    bool changes = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RecordContent content = ContentOf(mRecords.Record(rows[i]));
-        if (content.id == ids[i])
-            continue;
-        changed.push_back(rows[i]);
+        changes = changes || content.id != ids[i];
         before.push_back(content);
         after.push_back({ids[i], content.picture});
     }
-    if (!changed.empty())
-        Push(new ChangeRecordsStep(*this, std::move(changed), std::move(before), std::move(after),
-                                   text));
+    // Every record given an ID is in the step, also one that had it
+    // already, so that the step selects all of them, done and undone.
+    if (changes)
+        Push(new ChangeRecordsStep(*this, rows, std::move(before), std::move(after), text));
 }
 
 void BaseDocument::SetBlockEntry(int row, std::uint16_t id)

@@ -77,3 +77,9 @@ std::vector<int> RecordFilterModel::SourceRows(const QModelIndexList& indexes) c
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
+
+Qt::ItemFlags RecordFilterModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}

@@ -27,6 +27,10 @@ public:
     // The rows of the base that the proxy rows stand for, ascending.
     std::vector<int> SourceRows(const QModelIndexList& indexes) const;
 
+    // Every record can be dragged: a view begins a drag only from rows that
+    // say so, and the overview's cells are moved by dragging them.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

@@ -50,6 +50,9 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
+    // Drops reach the cells' viewport, which a list view with static
+    // movement set to refuse them.
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setModel(&shown);
     setItemDelegate(&delegate);

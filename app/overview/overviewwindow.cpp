@@ -215,6 +215,10 @@ void OverviewWindow::BindDocument()
     });
     connect(mShown, &QAbstractItemModel::rowsInserted, this, recount);
     connect(mShown, &QAbstractItemModel::rowsRemoved, this, recount);
+    // Counted again after every change to the base, once the filter has
+    // followed it: the filter takes rows out while the base still counts
+    // them, and says nothing of records added that it hides.
+    connect(&mBase.Records(), &RecordListModel::FiguresChanged, this, recount);
     connect(mShown, &QAbstractItemModel::modelReset, this, recount);
     connect(mShown, &QAbstractItemModel::layoutChanged, this, update);
     connect(&mBase, &BaseDocument::SelectionRequested, this, &OverviewWindow::ShowSelection);

@@ -298,7 +298,8 @@ void TForm1::CreatePictureItems()
     ImportPicturesDialog1->SetTitle(QStringLiteral("Import pictures"));
     ImportPicturesDialog1->ChooseExistingFiles();
     ImportPicturesDialog1->AddPicturePreview(&mChoices);
-    ImportPicturesDialog1->AddNumberChoice(QStringLiteral("&Number IDs from:"), 0, 65535, 1, true);
+    // Alt+N is the dialog's own "File &name:".
+    ImportPicturesDialog1->AddNumberChoice(QStringLiteral("Number IDs &from:"), 0, 65535, 1, true);
     ExportFolderDialog1 =
         new FileDialog(this, QFileDialog::AcceptOpen, QString(), {ExportFolderFilter()});
     ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));

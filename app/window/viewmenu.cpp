@@ -10,7 +10,9 @@ void TForm1::Overview1Click()
     if (!mOverview) {
         mOverview = new OverviewWindow(*mBase, mChoices, *ExportFolderDialog1, this);
         connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [this](int row) {
-            if (row != SelectedRecordRow())
+            // The overview has no current record when its filter hides the
+            // one selected here: this window keeps it selected.
+            if (row >= 0 && row != SelectedRecordRow())
                 LBQuillon->SetItemIndex(row);
         });
         connect(LBQuillon->selectionModel(), &QItemSelectionModel::selectionChanged, mOverview,

@@ -4,7 +4,10 @@
 #include "basefile.h"
 #include "editorchoices.h"
 #include "importpictures.h"
+#include "overviewgrid.h"
+#include "overviewwindow.h"
 #include "ownerdrawlist.h"
+#include "recordfiltermodel.h"
 #include "tform1.h"
 
 #include <QAbstractItemView>
@@ -366,10 +369,100 @@ void AddRecords(TForm1& form, const std::vector<int>& ids)
     std::vector<RecordContent> records;
     for (std::size_t i = 0; i < ids.size(); ++i)
         records.push_back(ContentOf(*PatternRecord(ids[i], int(i))));
+    AddRecords(form, records);
+}
+
+void AddRecords(TForm1& form, const std::vector<RecordContent>& records)
+{
     form.Base().InsertRecords(form.Records().Count(), records, QStringLiteral("Add"), {});
     // As a reader fills the list: no step of the history, no row selected.
     form.Base().History().clear();
     form.LBQuillon->SetItemIndex(-1);
+}
+
+std::vector<RecordContent> Contents(const TForm1& form)
+{
+    std::vector<RecordContent> contents;
+    for (int row = 0; row < form.Records().Count(); ++row)
+        contents.push_back(ContentOf(form.Records().Record(row)));
+    return contents;
+}
+
+OverviewWindow* OpenOverview(TForm1& form)
+{
+    if (!form.isActiveWindow() && !Activate(&form))
+        return nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &form, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    OverviewWindow* overview = form.Overview();
+    if (!overview || !QTest::qWaitForWindowExposed(overview) ||
+        !QTest::qWaitForWindowActive(overview))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return overview;
+}
+
+QRect CellRect(OverviewGrid* grid, int row)
+{
+    auto& shown = static_cast<RecordFilterModel&>(*grid->model());
+    const QModelIndex cell = shown.mapFromSource(shown.sourceModel()->index(row, 0));
+    if (!cell.isValid())
+        return {};
+    // Laid out now, as the view does before it paints.
+    grid->doItemsLayout();
+    grid->scrollTo(cell);
+    return grid->visualRect(cell);
+}
+
+void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellRect(grid, row).center());
+}
+
+std::unique_ptr<QMimeData> FileDragData(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+DragOutcome DragAndDropOnto(QWidget* over, QPoint at, const QMimeData& data,
+                            Qt::DropActions actions)
+{
+    QWidget* window = over->window();
+    const QPoint inWindow = over->mapTo(window, at);
+    QWidget* target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    while (!target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    DragOutcome outcome;
+    if (!target->acceptDrops())
+        return outcome;
+    outcome.to = target;
+    const QPoint local = target->mapFrom(window, inWindow);
+    QDragEnterEvent enter(local, actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return outcome;
+    QDragMoveEvent move(local, actions, &data, Qt::LeftButton, {});
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QApplication::sendEvent(target, &move);
+    outcome.taken = move.isAccepted();
+    if (!outcome.taken) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return outcome;
+    }
+    QDropEvent drop(local, actions, &data, Qt::LeftButton, {});
+    drop.setDropAction(move.dropAction());
+    QApplication::sendEvent(target, &drop);
+    outcome.dropped = drop.isAccepted();
+    return outcome;
 }
 
 QImage OnScreen(QWidget* widget)

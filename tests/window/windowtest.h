@@ -21,6 +21,8 @@
 #include <vector>
 
 class TForm1;
+class OverviewGrid;
+class OverviewWindow;
 class OwnerDrawList;
 class QAction;
 class QFileDialog;
@@ -175,6 +177,35 @@ std::vector<int> RowIDs(const TForm1& form);
 // Adds pattern records with these IDs at the end of the window's list as a
 // reader does: no step of the history, no row selected afterwards.
 void AddRecords(TForm1& form, const std::vector<int>& ids);
+// The same with these records.
+void AddRecords(TForm1& form, const std::vector<RecordContent>& records);
+// The window's records in row order, IDs and pictures.
+std::vector<RecordContent> Contents(const TForm1& form);
+
+// The overview opened from the main window as a user opens it: Ctrl+Shift+O
+// where the focus is in the main window. Returns it once it is the active
+// window, nullptr when it did not show or become active.
+OverviewWindow* OpenOverview(TForm1& form);
+// The cell of the base's row in the overview's grid, in its viewport's
+// coordinates, scrolled into view first; empty when the filter hides it.
+QRect CellRect(OverviewGrid* grid, int row);
+// Clicks the middle of the cell of the base's row, with modifiers held.
+void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers = {});
+
+// What a file manager's drag of these files carries.
+std::unique_ptr<QMimeData> FileDragData(const QStringList& paths);
+// What a drag showed and did.
+struct DragOutcome {
+    bool taken = false;    // accepted while it was dragged
+    bool dropped = false;  // accepted at the drop
+    QWidget* to = nullptr; // the widget Qt gave it to
+};
+// Drags data over the window of over to at (in over's coordinates) and drops
+// it there, as Qt hands a drag to a window: to the widget under the pointer
+// that takes drops, else the nearest of its parents that does.
+DragOutcome DragAndDropOnto(QWidget* over, QPoint at, const QMimeData& data,
+                            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction |
+                                                      Qt::LinkAction);
 
 // What widget shows on the screen, as the window system has it: what the
 // widget painted by itself, never a fresh rendering that would hide a missed
