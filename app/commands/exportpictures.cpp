@@ -74,12 +74,11 @@ void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& t
         }
     }
     QMessageBox done(QMessageBox::Information, title,
-                     rows.size() == 1
-                         ? QObject::tr("1 picture was written to %1.")
-                               .arg(QDir::toNativeSeparators(folder.path()))
-                         : QObject::tr("%1 pictures were written to %2.")
-                               .arg(QString::number(rows.size()),
-                                    QDir::toNativeSeparators(folder.path())),
+                     rows.size() == 1 ? QObject::tr("1 picture was written to %1.")
+                                            .arg(QDir::toNativeSeparators(folder.path()))
+                                      : QObject::tr("%1 pictures were written to %2.")
+                                            .arg(QString::number(rows.size()),
+                                                 QDir::toNativeSeparators(folder.path())),
                      QMessageBox::Ok, owner);
     done.exec();
 }

@@ -107,10 +107,9 @@ void AccessibilityTest::thePanelsLinesAreText()
     for (QLabel* line : mForm->CapacityPanel1->findChildren<QLabel*>())
         if (!line->text().isEmpty())
             read << NameOf(line);
-    QCOMPARE(read, (QStringList{"%1 of 65,536 bytes"}
-                        .replaceInStrings(QStringLiteral("%1"),
-                                          QLocale(QLocale::English)
-                                              .toString(mForm->Records().Layout().used))
+    QCOMPARE(read, (QStringList{"%1 of 65,536 bytes"}.replaceInStrings(
+                        QStringLiteral("%1"),
+                        QLocale(QLocale::English).toString(mForm->Records().Layout().used))
                     << "2 records"
                     << "1 duplicate ID"));
     QCOMPARE(NameOf(mForm->CapacityPanel1), QStringLiteral("Capacity"));

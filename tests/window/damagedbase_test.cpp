@@ -4,8 +4,8 @@
 // records.
 #include "windowtest.h"
 
-#include "recordlistmodel.h"
 #include "capacitypanel.h"
+#include "recordlistmodel.h"
 #include "tform1.h"
 
 #include <QFile>

@@ -2,12 +2,12 @@
 // shortcuts, New, Open..., Save, Save As..., Import old base..., Exit, About.
 #include "windowtest.h"
 
+#include "capacitypanel.h"
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
 #include "recordpreview.h"
-#include "capacitypanel.h"
 #include "tform1.h"
 
 #include <QDir>

@@ -111,7 +111,8 @@ public:
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         bool written = true;
         for (qsizetype at = 0; written && at < bytes.size();) {
-            const ssize_t step = ::write(fd, bytes.constData() + at, std::size_t(bytes.size() - at));
+            const ssize_t step =
+                ::write(fd, bytes.constData() + at, std::size_t(bytes.size() - at));
             written = step > 0;
             at += step;
         }
@@ -129,8 +130,7 @@ private:
 // Answers the Import pictures dialog: with firstID, "Number IDs from" turned
 // on by its key (Alt+F) and the number typed; then the files typed into the name
 // field, quoted, and Enter.
-std::function<bool(QWidget*)> ImportAnswer(const QStringList& files, int firstID,
-                                           QString* failure)
+std::function<bool(QWidget*)> ImportAnswer(const QStringList& files, int firstID, QString* failure)
 {
     return [=](QWidget* widget) {
         const auto fail = [failure](const QString& why) {
@@ -140,12 +140,12 @@ std::function<bool(QWidget*)> ImportAnswer(const QStringList& files, int firstID
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         auto* name =
             dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        auto* on = dialog ? dialog->findChild<QCheckBox*>(
-                                QStringLiteral("ImportPicturesDialog1NumberOn"))
-                          : nullptr;
-        auto* number = dialog ? dialog->findChild<QSpinBox*>(
-                                    QStringLiteral("ImportPicturesDialog1Number"))
-                              : nullptr;
+        auto* on =
+            dialog ? dialog->findChild<QCheckBox*>(QStringLiteral("ImportPicturesDialog1NumberOn"))
+                   : nullptr;
+        auto* number =
+            dialog ? dialog->findChild<QSpinBox*>(QStringLiteral("ImportPicturesDialog1Number"))
+                   : nullptr;
         if (!name || !on || !number || !Activate(dialog))
             return fail(QStringLiteral("no Import pictures dialog"));
         if (dialog->windowTitle() != QStringLiteral("Import pictures"))
@@ -250,8 +250,8 @@ void ImportPicturesTest::filesGoInInTheOrderOfTheirNames_data()
         << QStringList{"d.png", "c.png", "b.png", "a.png"}
         << QStringList{"a.png", "b.png", "c.png", "d.png"} << 65534
         << std::vector<int>{65534, 65535, 0, 1} << -1;
-    QTest::newRow("one file, ID 0 typed") << QStringList{"only.png"} << QStringList{"only.png"}
-                                          << 0 << std::vector<int>{0} << 0;
+    QTest::newRow("one file, ID 0 typed")
+        << QStringList{"only.png"} << QStringList{"only.png"} << 0 << std::vector<int>{0} << 0;
 }
 
 void ImportPicturesTest::filesGoInInTheOrderOfTheirNames()
@@ -313,10 +313,10 @@ void ImportPicturesTest::badFilesAreListedWithTheirReasons()
     QVERIFY2(answers.Finished(), qPrintable(failure));
 
     // The good ones went in, in their order, as one step.
-    QCOMPARE(Contents(*mForm), (std::vector<RecordContent>{
-                                   ContentOf(*PatternRecord(7, 0)),
-                                   Imported(Drawing(0), ConvertChoices{}, 0),
-                                   Imported(Drawing(1), ConvertChoices{}, 0)}));
+    QCOMPARE(Contents(*mForm),
+             (std::vector<RecordContent>{ContentOf(*PatternRecord(7, 0)),
+                                         Imported(Drawing(0), ConvertChoices{}, 0),
+                                         Imported(Drawing(1), ConvertChoices{}, 0)}));
     QCOMPARE(Steps(), 1);
     // One message names the bad one and says why.
     QCOMPARE(box.title, QStringLiteral("Import pictures"));
@@ -371,10 +371,10 @@ void ImportPicturesTest::manyBadFilesAreListedInTheDetails()
     QVERIFY2(answers.Finished(), qPrintable(failure));
 
     // The held file was read once let go, in its place by name.
-    QCOMPARE(Contents(*mForm), (std::vector<RecordContent>{
-                                   Imported(Drawing(5), ConvertChoices{}, 0),
-                                   Imported(Drawing(0), ConvertChoices{}, 0),
-                                   ContentOf(*PatternRecord(7, 0))}));
+    QCOMPARE(Contents(*mForm),
+             (std::vector<RecordContent>{Imported(Drawing(5), ConvertChoices{}, 0),
+                                         Imported(Drawing(0), ConvertChoices{}, 0),
+                                         ContentOf(*PatternRecord(7, 0))}));
     // Ten named in the text, in the order of the names, the rest in the
     // details, which list all twelve.
     const QStringList lines = failure.split(u'\n');
@@ -484,13 +484,13 @@ void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped_data()
     QTest::newRow("overview: below the cells")
         << "overview end" << three << sorted << 5 << "&Undo Drop pictures";
     QTest::newRow("overview: one file") << "overview 0 left" << QStringList{"one.png"}
-                                         << QStringList{"one.png"} << 0 << "&Undo Drop picture";
+                                        << QStringList{"one.png"} << 0 << "&Undo Drop picture";
     QTest::newRow("list: on a row") << "list 1" << three << sorted << 1 << "&Undo Drop pictures";
     QTest::newRow("list: below the rows")
         << "list end" << three << sorted << 5 << "&Undo Drop pictures";
     QTest::newRow("list: a bad file among them")
-        << "list 0" << QStringList{"p1.png", "bad.png", "p0.png"}
-        << QStringList{"p0.png", "p1.png"} << 0 << "&Undo Drop pictures";
+        << "list 0" << QStringList{"p1.png", "bad.png", "p0.png"} << QStringList{"p0.png", "p1.png"}
+        << 0 << "&Undo Drop pictures";
 }
 
 void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped()

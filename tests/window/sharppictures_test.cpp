@@ -183,8 +183,8 @@ std::vector<ShownPicture> OverviewCells(Opened& opened, int zoom)
         const QRect cell = grid->visualRect(overview->Shown().index(row, 0));
         const QSize size(kPictureWidth * zoom, kPictureHeight * zoom);
         const QPoint at(cell.left() + (cell.width() - size.width() - 2) / 2 + 1, cell.top() + 5);
-        shown.push_back({QStringLiteral("cell %1 at %2x").arg(row + 1).arg(zoom),
-                         grid->viewport(), QRect(at, size), Pattern()});
+        shown.push_back({QStringLiteral("cell %1 at %2x").arg(row + 1).arg(zoom), grid->viewport(),
+                         QRect(at, size), Pattern()});
     }
     return shown;
 }
