@@ -426,7 +426,7 @@ void OverviewTest::recordsASaveWouldLeaveOutAreDrawnApart()
     white.fill(0xFF);
     for (int i = 105; i < 350; ++i)
         records.push_back({std::uint16_t(i + 1), white});
-    AddRecords(*mForm, records);
+    AddRecordContents(*mForm, records);
     const int first = mForm->Records().Layout().firstLeftOut;
     QVERIFY2(first > 110 && first < 340, qPrintable(QString::number(first)));
     mOverview = OpenOverview(*mForm);

@@ -79,7 +79,7 @@ private:
 
 bool OverviewFilterTest::Open(const std::vector<RecordContent>& records)
 {
-    AddRecords(*mForm, records);
+    AddRecordContents(*mForm, records);
     mForm->LBQuillon->setFocus();
     mOverview = OpenOverview(*mForm);
     return mOverview != nullptr;

@@ -369,10 +369,10 @@ void AddRecords(TForm1& form, const std::vector<int>& ids)
     std::vector<RecordContent> records;
     for (std::size_t i = 0; i < ids.size(); ++i)
         records.push_back(ContentOf(*PatternRecord(ids[i], int(i))));
-    AddRecords(form, records);
+    AddRecordContents(form, records);
 }
 
-void AddRecords(TForm1& form, const std::vector<RecordContent>& records)
+void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records)
 {
     form.Base().InsertRecords(form.Records().Count(), records, QStringLiteral("Add"), {});
     // As a reader fills the list: no step of the history, no row selected.

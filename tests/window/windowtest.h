@@ -178,7 +178,7 @@ std::vector<int> RowIDs(const TForm1& form);
 // reader does: no step of the history, no row selected afterwards.
 void AddRecords(TForm1& form, const std::vector<int>& ids);
 // The same with these records.
-void AddRecords(TForm1& form, const std::vector<RecordContent>& records);
+void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records);
 // The window's records in row order, IDs and pictures.
 std::vector<RecordContent> Contents(const TForm1& form);
 
