@@ -24,8 +24,8 @@ namespace {
 // up instead of decoding the rest of a large picture nobody wants any more.
 class RequestFile final : public QFile {
 public:
-    RequestFile(const QString& path, const std::atomic<bool>& cancelled)
-        : QFile(path), mCancelled(cancelled)
+    RequestFile(const QString& path, const std::atomic<bool>& cancelled, QObject* parent = nullptr)
+        : QFile(path, parent), mCancelled(cancelled)
     {
     }
 

@@ -3,6 +3,7 @@
 #include "recordqueries.h"
 
 #include <algorithm>
+#include <ranges>
 
 RecordRow RecordRow::Of(const RecordContent& content)
 {
@@ -47,7 +48,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>> records)
+void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records)
 {
     beginResetModel();
     mRows.clear();
@@ -122,8 +123,7 @@ void RecordListModel::RemoveRuns(const std::vector<int>& rows, std::vector<Recor
     // their numbers.
     const std::vector<std::pair<int, int>> runs = Runs(rows);
     std::size_t end = rows.size();
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        const auto [first, last] = *run;
+    for (const auto& [first, last] : std::views::reverse(runs)) {
         beginRemoveRows({}, first, last);
         const auto from = mRows.begin() + first;
         const auto to = mRows.begin() + last + 1;

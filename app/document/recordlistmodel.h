@@ -54,7 +54,7 @@ public:
 
     // Changes.
     // The whole list replaced by records.
-    void TakeRows(std::vector<std::unique_ptr<TQLRecord>> records);
+    void TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records);
     // inserted put in so that inserted[i] lands in row rows[i] (ascending).
     void Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted);
     // The rows (ascending) taken out, in row order.

@@ -27,9 +27,9 @@ std::vector<bool> Marked(int count, const std::vector<int>& rows)
 
 ReorderRecordsStep::ReorderRecordsStep(BaseDocument& base, std::vector<int> order,
                                        RecordSelection moved, const QString& text,
-                                       const QString& mergeText)
+                                       QString mergeText)
     : EditStep(base, text), mOrder(std::move(order)), mNewRowOf(Inverse(mOrder)),
-      mMoved(std::move(moved)), mMergeText(mergeText)
+      mMoved(std::move(moved)), mMergeText(std::move(mergeText))
 {
 }
 

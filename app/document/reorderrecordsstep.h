@@ -13,7 +13,7 @@
 class ReorderRecordsStep final : public EditStep {
 public:
     ReorderRecordsStep(BaseDocument& base, std::vector<int> order, RecordSelection moved,
-                       const QString& text, const QString& mergeText = {});
+                       const QString& text, QString mergeText = {});
 
     void redo() override;
     void undo() override;

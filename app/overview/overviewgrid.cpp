@@ -71,7 +71,7 @@ int OverviewGrid::CurrentRow() const
 
 void OverviewGrid::Select(const std::vector<int>& rows, int current)
 {
-    const RecordListModel& records = static_cast<const RecordListModel&>(*mShown.sourceModel());
+    const auto& records = static_cast<const RecordListModel&>(*mShown.sourceModel());
     QItemSelection selection;
     for (const int row : rows) {
         const QModelIndex shown = mShown.mapFromSource(records.index(row, 0));
@@ -118,6 +118,7 @@ void OverviewGrid::startDrag(Qt::DropActions)
         return;
     const auto& records = static_cast<const RecordListModel&>(*mShown.sourceModel());
     std::vector<RecordContent> contents;
+    contents.reserve(rows.size());
     for (const int row : rows)
         contents.push_back(ContentOf(records.Record(row)));
     auto* data = new CellDrag(*this, rows);

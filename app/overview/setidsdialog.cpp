@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SetIDsDialog::SetIDsDialog(int records, std::uint16_t firstID, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Set IDs"));
@@ -39,6 +41,7 @@ SetIDsDialog::SetIDsDialog(int records, std::uint16_t firstID, QWidget* parent) 
 std::vector<std::uint16_t> SetIDsDialog::IDs(int count) const
 {
     std::vector<std::uint16_t> ids;
+    ids.reserve(std::size_t(std::max(count, 0)));
     const int step = mCounting->isChecked() ? 1 : 0;
     for (int i = 0; i < count; ++i)
         ids.push_back(std::uint16_t(mFirst->value() + i * step));
