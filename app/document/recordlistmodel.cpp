@@ -3,7 +3,6 @@
 #include "recordqueries.h"
 
 #include <algorithm>
-#include <ranges>
 
 RecordRow RecordRow::Of(const RecordContent& content)
 {
@@ -123,7 +122,8 @@ void RecordListModel::RemoveRuns(const std::vector<int>& rows, std::vector<Recor
     // their numbers.
     const std::vector<std::pair<int, int>> runs = Runs(rows);
     std::size_t end = rows.size();
-    for (const auto& [first, last] : std::views::reverse(runs)) {
+    for (std::size_t run = runs.size(); run-- > 0;) {
+        const auto [first, last] = runs[run];
         beginRemoveRows({}, first, last);
         const auto from = mRows.begin() + first;
         const auto to = mRows.begin() + last + 1;

@@ -121,13 +121,18 @@ QRect PictureCanvas::CellRect(QPoint cell) const
 
 QSize PictureCanvas::sizeHint() const
 {
+    return CanvasSize();
+}
+
+QSize PictureCanvas::CanvasSize() const
+{
     return {kPictureWidth * mZoom, kPictureHeight * mZoom};
 }
 
 void PictureCanvas::Rescale()
 {
     mEnlarged = QImage();
-    setFixedSize(sizeHint());
+    setFixedSize(CanvasSize());
     update();
 }
 

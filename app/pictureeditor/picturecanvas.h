@@ -73,6 +73,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The canvas at the zoom: the picture's pixels enlarged.
+    QSize CanvasSize() const;
     void Rescale();
     void MoveCursor(QPoint cell);
     void UpdateCursorCell();

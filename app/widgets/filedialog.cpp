@@ -86,9 +86,10 @@ QSize RoomOnScreen(const QWidget* parent)
 
 } // namespace
 
-FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
-                       const QStringList& filters)
-    : QObject(parent), mParent(parent), mMode(mode), mDefaultExt(defaultExt), mFilters(filters)
+FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, QString defaultExt,
+                       QStringList filters)
+    : QObject(parent), mParent(parent), mMode(mode), mDefaultExt(std::move(defaultExt)),
+      mFilters(std::move(filters))
 {
 }
 

@@ -28,8 +28,8 @@ struct ConvertChoices;
 class FileDialog : public QObject {
     Q_OBJECT
 public:
-    FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultExt,
-               const QStringList& filters);
+    FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, QString defaultExt,
+               QStringList filters);
 
     // Shows the dialog; true when the user chose a file, which FileName()
     // then gives (and FileNames(), all of them where several can be chosen).

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kFileCaption = QStringLiteral("GLB II");
+constexpr QLatin1StringView kFileCaption("GLB II");
 
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {

@@ -73,8 +73,10 @@ void OwnerDrawList::keyPressEvent(QKeyEvent* event)
     if (OnKeyDown)
         OnKeyDown(event->key(), event->modifiers());
     // Rows have no text: the view's own Copy would empty the clipboard.
-    if (event->matches(QKeySequence::Copy))
-        return event->ignore();
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && typed != u'\t') {
         if (OnKeyPress)

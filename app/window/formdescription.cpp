@@ -32,10 +32,15 @@ constexpr int kRecordRowHeight = 60;
 constexpr int kBlockRowHeight = 14;
 constexpr int kLargestExportScale = 8;
 
-const QStringList kBaseFilters = {QStringLiteral("BIN files (*.bin)"),
-                                  QStringLiteral("All files (*.*)")};
-const QStringList kPictureFilters = {QStringLiteral("Bitmaps (*.bmp)"),
-                                     QStringLiteral("All files (*.*)")};
+QStringList BaseFilters()
+{
+    return {QStringLiteral("BIN files (*.bin)"), QStringLiteral("All files (*.*)")};
+}
+
+QStringList PictureFilters()
+{
+    return {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("All files (*.*)")};
+}
 
 // Tahoma 8 point (11 pixels) where the system has it, a close sans-serif
 // otherwise. Pixels, not points, so that nothing scales with the screen.
@@ -384,14 +389,14 @@ void TForm1::CreateBlockGroup()
 void TForm1::CreateDialogs()
 {
     OpenPictureDialog1 =
-        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), kPictureFilters);
+        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), PictureFilters());
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
     OpenPictureDialog1->AddPicturePreview(&mChoices);
     OpenDialog1 =
-        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bin"), kBaseFilters);
+        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bin"), BaseFilters());
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     SaveDialog1 =
-        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("bin"), kBaseFilters);
+        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("bin"), BaseFilters());
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 }
 

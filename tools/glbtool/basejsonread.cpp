@@ -225,13 +225,13 @@ bool ReadImage(const QJsonValue& value, const QDir& folder, const ConvertChoices
 {
     const QString field = where + QStringLiteral(", field \"image\"");
     if (!value.isString() || value.toString().isEmpty()) {
-        error = QStringLiteral("%1: %2 is not a file path").arg(field).arg(Shown(value));
+        error = QStringLiteral("%1: %2 is not a file path").arg(field, Shown(value));
         return false;
     }
     const QString path = folder.filePath(value.toString());
     std::optional<TBitmap> source = ReadPictureFile(path);
     if (!source) {
-        error = QStringLiteral("%1: \"%2\" cannot be read as a picture").arg(field).arg(path);
+        error = QStringLiteral("%1: \"%2\" cannot be read as a picture").arg(field, path);
         return false;
     }
     ImportPicture(*source, record, choices);
@@ -243,19 +243,20 @@ std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const 
 {
     const QString where = QStringLiteral("record %1").arg(index + 1);
     if (!value.isObject()) {
-        error = QStringLiteral("%1: %2 is not an object").arg(where).arg(Shown(value));
+        error = QStringLiteral("%1: %2 is not an object").arg(where, Shown(value));
         return nullptr;
     }
     const QJsonObject object = value.toObject();
     QString unknown;
     if (!OnlyKnownKeys(object, {"id", "pixels", "image", "convert"}, unknown)) {
-        error = QStringLiteral("%1: unknown field \"%2\"").arg(where).arg(unknown);
+        error = QStringLiteral("%1: unknown field \"%2\"").arg(where, unknown);
         return nullptr;
     }
     std::uint16_t id = 0;
     QString why;
-    if (object.contains(QStringLiteral("id")) && !ReadId(object.value("id"), id, why)) {
-        error = QStringLiteral("%1, field \"id\": %2").arg(where).arg(why);
+    if (object.contains(QStringLiteral("id")) &&
+        !ReadId(object.value(QLatin1StringView("id")), id, why)) {
+        error = QStringLiteral("%1, field \"id\": %2").arg(where, why);
         return nullptr;
     }
     const bool hasPixels = object.contains(QStringLiteral("pixels"));
@@ -271,17 +272,18 @@ std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const 
                 QStringLiteral("%1: \"convert\" is for an \"image\", and there is none").arg(where);
             return nullptr;
         }
-        if (!ReadConvert(object.value("convert"), choices, where, error))
+        if (!ReadConvert(object.value(QLatin1StringView("convert")), choices, where, error))
             return nullptr;
     }
     auto record = std::make_unique<TQLRecord>();
     if (hasPixels) {
-        if (!ReadPixels(object.value("pixels"), record->PicData, where, error))
+        if (!ReadPixels(object.value(QLatin1StringView("pixels")), record->PicData, where, error))
             return nullptr;
         UnpackPicture(record->PicData, *record);
     } else {
         MakeBlankRecord(*record);
-        if (hasImage && !ReadImage(object.value("image"), folder, choices, *record, where, error))
+        if (hasImage && !ReadImage(object.value(QLatin1StringView("image")), folder, choices,
+                                   *record, where, error))
             return nullptr;
     }
     record->ID = id; // after MakeBlankRecord, which sets ID 0
