@@ -28,6 +28,10 @@ cmake --build "$dir" --target glb_fuzz_all --parallel "$(nproc)"
 rm -rf "$dir/seeds"
 ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/glb_fuzz_seeds" "$dir/seeds"
 
+# The picture target reads through Qt's image plugins, some loaded with
+# dlopen and holding thread-local data: see test.sh for why the leak check at
+# exit needs intercept_tls_get_addr=0 there.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 failed=()
 for target in "${targets[@]}"; do
     mkdir -p "$dir/corpus/$target" "$dir/artifacts/$target" "$dir/logs"
