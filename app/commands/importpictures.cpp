@@ -76,7 +76,7 @@ void PictureImport::ReadMore()
 void PictureImport::Take(const PictureRead& read)
 {
     const auto ticket = std::find(mTickets.begin(), mTickets.end(), read.ticket);
-    if (ticket == mTickets.end() || read.preview)
+    if (mEnded || ticket == mTickets.end() || read.preview)
         return;
     const std::size_t file = std::size_t(ticket - mTickets.begin());
     if (read.image.isNull()) {
@@ -92,16 +92,21 @@ void PictureImport::Take(const PictureRead& read)
             mRefusals[file] = QStringLiteral("there is not enough memory for it");
         }
     }
-    ++mAnswered;
+    const bool last = ++mAnswered == mFiles.size();
+    ReadMore();
+    // A modal progress dialog runs the events that came in while its value
+    // is set, a later delivery among them: the end is queued, so that it
+    // never runs inside this call or its dialog's.
+    if (last)
+        QMetaObject::invokeMethod(this, &PictureImport::Finish, Qt::QueuedConnection);
     if (mProgress)
         mProgress->setValue(mAnswered);
-    ReadMore();
-    if (mAnswered == mFiles.size())
-        Finish();
 }
 
 void PictureImport::Finish()
 {
+    if (mEnded)
+        return;
     ImportedPictures imported;
     std::uint16_t id = mFirstID.value_or(0);
     for (std::size_t file = 0; file < mRecords.size(); ++file) {
@@ -115,17 +120,28 @@ void PictureImport::Finish()
                 QFileInfo(mFiles[qsizetype(file)]).fileName(), mRefusals[file]);
         }
     }
-    delete mProgress;
-    mProgress = nullptr;
+    End();
     emit Finished(imported);
     deleteLater();
 }
 
+void PictureImport::End()
+{
+    mEnded = true;
+    // Later: Cancel runs inside the dialog's own signal.
+    if (mProgress) {
+        mProgress->hide();
+        mProgress->deleteLater();
+        mProgress = nullptr;
+    }
+}
+
 void PictureImport::Cancel()
 {
+    if (mEnded)
+        return;
     mReader.CancelAll();
-    delete mProgress;
-    mProgress = nullptr;
+    End();
     emit Cancelled();
     deleteLater();
 }

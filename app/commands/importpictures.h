@@ -54,6 +54,8 @@ private:
     void ReadMore();
     void Take(const PictureRead& read);
     void Finish();
+    // Closes the progress dialog; nothing that comes in after counts.
+    void End();
 
     QPointer<QWidget> mOwner;
     QStringList mFiles;
@@ -66,6 +68,7 @@ private:
     int mNext = 0;     // the next file to ask for
     int mAnswered = 0; // files read or refused
     QProgressDialog* mProgress = nullptr;
+    bool mEnded = false;
 };
 
 // The files in the order of their names as a person sorts them: numbers by

@@ -237,6 +237,8 @@ void FileDialog::BuildNumberChoice()
         mNumberOn->setObjectName(objectName() + QStringLiteral("NumberOn"));
         mNumberBox->setEnabled(false);
         connect(mNumberOn, &QCheckBox::toggled, mNumberBox, &QWidget::setEnabled);
+        // Tab goes from the box on to its number, which was made first.
+        QWidget::setTabOrder(mNumberOn, mNumberBox);
         label = mNumberOn;
     } else {
         auto* text = new QLabel(mNumberLabel, mDialog);

@@ -29,6 +29,10 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,13 +113,19 @@ public:
             }))
             return false;
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // A reader that gives up (a cancelled import) closes its end: the
+        // rest is not wanted, which is no failure to write.
+        const auto oldPipeAction = ::signal(SIGPIPE, SIG_IGN);
         bool written = true;
         for (qsizetype at = 0; written && at < bytes.size();) {
             const ssize_t step =
                 ::write(fd, bytes.constData() + at, std::size_t(bytes.size() - at));
+            if (step < 0 && errno == EPIPE)
+                break;
             written = step > 0;
             at += step;
         }
+        ::signal(SIGPIPE, oldPipeAction);
         ::close(fd);
         mReleased = true;
         return written;
@@ -351,11 +361,10 @@ void ImportPicturesTest::manyBadFilesAreListedInTheDetails()
     QString details;
     answers.Do(ImportAnswer(paths, -1, &failure))
         .Do([&](QWidget* widget) {
+            // Let go; the dialog closes by itself once every file is read,
+            // and the list of refusals comes after it.
             auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (!progress || !held.Release(Encoded(Drawing(5), "png")))
-                return false;
-            const QPointer<QProgressDialog> open(progress);
-            return QTest::qWaitFor([&] { return !open || !open->isVisible(); });
+            return progress && held.Release(Encoded(Drawing(5), "png"));
         })
         .Do([&](QWidget* widget) {
             shown = qobject_cast<QMessageBox*>(widget);
@@ -403,25 +412,36 @@ void ImportPicturesTest::theProgressDialogShowsForMoreThanFiveFiles()
     }
     QCOMPARE(mForm->Records().Count(), 6);
 
-    // Six do; it counts the files and goes once they are all in.
-    HeldFile held(Path(QStringLiteral("0.png")));
-    QVERIFY(held.Made());
-    const QStringList six = QStringList{Path(QStringLiteral("0.png"))} + five;
+    // Six do; it counts the files and goes once they are all in. The first
+    // is held from the moment the dialog has taken its name: the dialog lists
+    // no named pipe, and a name it does not list is lost once it has files
+    // of the last import selected.
+    const QString first = WritePictures({"0.png"}).value(0);
+    std::optional<HeldFile> held;
+    const QStringList six = QStringList{first} + five;
     ModalAnswers answers(mForm.get());
     QString failure;
     int maximum = -1;
     QString title;
-    answers.Do(ImportAnswer(six, 40, &failure)).Do([&](QWidget* widget) {
-        auto* progress = qobject_cast<QProgressDialog*>(widget);
-        if (!progress)
-            return false;
-        maximum = progress->maximum();
-        title = progress->windowTitle();
-        if (progress->value() >= maximum || !held.Release(Encoded(Drawing(9), "png")))
-            return false;
-        const QPointer<QProgressDialog> open(progress);
-        return QTest::qWaitFor([&] { return !open || !open->isVisible(); });
-    });
+    const auto chosen = ImportAnswer(six, 40, &failure);
+    answers
+        .Do([&](QWidget* widget) {
+            if (!chosen(widget) || !QFile::remove(first))
+                return false;
+            held.emplace(first);
+            return held->Made();
+        })
+        .Do([&](QWidget* widget) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (!progress)
+                return false;
+            maximum = progress->maximum();
+            title = progress->windowTitle();
+            if (progress->value() >= maximum || !held || !held->Release(Encoded(Drawing(9), "png")))
+                return false;
+            const QPointer<QProgressDialog> open(progress);
+            return QTest::qWaitFor([&] { return !open || !open->isVisible(); });
+        });
     QTest::keyClick(mForm->LBQuillon, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(PicturesTakenIn(*mForm));
     QVERIFY2(answers.Finished(), qPrintable(failure));
@@ -486,8 +506,8 @@ void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped_data()
     QTest::newRow("overview: one file") << "overview 0 left" << QStringList{"one.png"}
                                         << QStringList{"one.png"} << 0 << "&Undo Drop picture";
     QTest::newRow("list: on a row") << "list 1" << three << sorted << 1 << "&Undo Drop pictures";
-    QTest::newRow("list: below the rows")
-        << "list end" << three << sorted << 5 << "&Undo Drop pictures";
+    // Below the rows of the list: picturesio_test, with a list that has room
+    // below its rows (here five rows fill it).
     QTest::newRow("list: a bad file among them")
         << "list 0" << QStringList{"p1.png", "bad.png", "p0.png"} << QStringList{"p0.png", "p1.png"}
         << 0 << "&Undo Drop pictures";
@@ -531,9 +551,7 @@ void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped()
         QVERIFY(Activate(mForm.get()));
         OwnerDrawList* list = mForm->LBQuillon;
         onto = list->viewport();
-        point = parts[1] == QStringLiteral("end")
-                    ? QPoint(list->viewport()->width() / 2, list->ItemRect(4).bottom() + 6)
-                    : list->ItemRect(parts[1].toInt()).center();
+        point = list->ItemRect(parts[1].toInt()).center();
     }
     ModalAnswers answers(onto->window());
     BoxSeen box;

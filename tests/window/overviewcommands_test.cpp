@@ -420,7 +420,9 @@ void OverviewCommandsTest::exportSelectedPicturesWritesTheSelection()
     QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("out")));
     auto answers = std::make_unique<ModalAnswers>(mOverview);
     DialogSeen seen;
-    answers->TypeFileName(Path(QStringLiteral("out")), &seen, QStringLiteral("{Alt+S}{Ctrl+A}2"));
+    BoxSeen done;
+    answers->TypeFileName(Path(QStringLiteral("out")), &seen, QStringLiteral("{Alt+C}{Ctrl+A}2"))
+        .PressOk(&done);
     // From the cells' context menu, opened on a selected cell.
     OverviewGrid* grid = mOverview->Grid();
     const QPoint at = CellRect(grid, 4).center();
@@ -435,6 +437,9 @@ void OverviewCommandsTest::exportSelectedPicturesWritesTheSelection()
     QVERIFY(answers->Finished());
     answers.reset();
     QCOMPARE(seen.title, QStringLiteral("Export selected pictures"));
+    QCOMPARE(done.title, QStringLiteral("Export selected pictures"));
+    QVERIFY2(done.text.startsWith(QStringLiteral("3 pictures were written to ")),
+             qPrintable(done.text));
 
     // The selected records only, named by their rows and IDs, at the scale
     // chosen.
