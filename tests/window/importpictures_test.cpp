@@ -557,8 +557,8 @@ void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped()
     BoxSeen box;
     if (bad >= 0)
         answers.PressOk(&box);
-    const auto data = FileDragData(paths);
-    const DragOutcome outcome = DragAndDropOnto(onto, point, *data);
+    const auto data = FileData(paths);
+    const DropSeen outcome = DragAndDrop(onto, point, *data);
     QVERIFY(outcome.dropped);
     QCOMPARE(outcome.to, onto);
     QVERIFY(PicturesTakenIn(*mForm));

@@ -184,7 +184,7 @@ bool OverviewCommandsTest::DragCells(int from, int onto, bool rightHalf)
     const QPointer<QDrag> drag = grid->findChild<QDrag*>();
     if (!drag || !drag->mimeData())
         return false;
-    const bool dropped = DragAndDropOnto(viewport, end, *drag->mimeData(), Qt::MoveAction).dropped;
+    const bool dropped = DragAndDrop(viewport, end, *drag->mimeData(), Qt::MoveAction).dropped;
     return drag && dropped;
 }
 

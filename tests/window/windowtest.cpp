@@ -419,52 +419,6 @@ void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellRect(grid, row).center());
 }
 
-std::unique_ptr<QMimeData> FileDragData(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
-DragOutcome DragAndDropOnto(QWidget* over, QPoint at, const QMimeData& data,
-                            Qt::DropActions actions)
-{
-    QWidget* window = over->window();
-    const QPoint inWindow = over->mapTo(window, at);
-    QWidget* target = window->childAt(inWindow);
-    if (!target)
-        target = window;
-    while (!target->isWindow() && !target->acceptDrops())
-        target = target->parentWidget();
-    DragOutcome outcome;
-    if (!target->acceptDrops())
-        return outcome;
-    outcome.to = target;
-    const QPoint local = target->mapFrom(window, inWindow);
-    QDragEnterEvent enter(local, actions, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return outcome;
-    QDragMoveEvent move(local, actions, &data, Qt::LeftButton, {});
-    move.setDropAction(enter.dropAction());
-    move.accept();
-    QApplication::sendEvent(target, &move);
-    outcome.taken = move.isAccepted();
-    if (!outcome.taken) {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(target, &leave);
-        return outcome;
-    }
-    QDropEvent drop(local, actions, &data, Qt::LeftButton, {});
-    drop.setDropAction(move.dropAction());
-    QApplication::sendEvent(target, &drop);
-    outcome.dropped = drop.isAccepted();
-    return outcome;
-}
-
 QImage OnScreen(QWidget* widget)
 {
     // What the window system has of the window, not a fresh rendering: a view

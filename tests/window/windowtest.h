@@ -192,21 +192,6 @@ QRect CellRect(OverviewGrid* grid, int row);
 // Clicks the middle of the cell of the base's row, with modifiers held.
 void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers = {});
 
-// What a file manager's drag of these files carries.
-std::unique_ptr<QMimeData> FileDragData(const QStringList& paths);
-// What a drag showed and did.
-struct DragOutcome {
-    bool taken = false;    // accepted while it was dragged
-    bool dropped = false;  // accepted at the drop
-    QWidget* to = nullptr; // the widget Qt gave it to
-};
-// Drags data over the window of over to at (in over's coordinates) and drops
-// it there, as Qt hands a drag to a window: to the widget under the pointer
-// that takes drops, else the nearest of its parents that does.
-DragOutcome DragAndDropOnto(QWidget* over, QPoint at, const QMimeData& data,
-                            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction |
-                                                      Qt::LinkAction);
-
 // What widget shows on the screen, as the window system has it: what the
 // widget painted by itself, never a fresh rendering that would hide a missed
 // repaint. Posted repaints are let through first.
