@@ -192,6 +192,7 @@ class OverviewRealWindowTest : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void cellsSelectedByClicksAndABandDeletedAndTakenBack();
     void cellsMovedDownAndFoundByATypedFilter();
     void screenshotOfTheOverview();
@@ -219,6 +220,19 @@ void OverviewRealWindowTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(mForm, kXPatience));
     QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
     QVERIFY(mDir.isValid());
+}
+
+// After a test that failed with the overview open, the next starts from the
+// main window all the same.
+void OverviewRealWindowTest::cleanup()
+{
+    OverviewWindow* overview = mForm->Overview();
+    if (!overview || overview->isHidden())
+        return;
+    overview->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(overview->isActiveWindow(), kXPatience);
+    QVERIFY(XKeys(QStringLiteral("alt+F4")));
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
 }
 
 void OverviewRealWindowTest::OpenFortyRecords(const QString& name, QString& base)
@@ -409,6 +423,7 @@ void OverviewRealWindowTest::screenshotOfTheOverview()
     QLineEdit* filter = overview->FilterText();
     QVERIFY(XClick(filter, filter->rect().center()));
     QTRY_VERIFY_WITH_TIMEOUT(filter->hasFocus(), kXPatience);
+    QVERIFY(XKeys(QStringLiteral("ctrl+a")));
     QVERIFY(XType(QStringLiteral("1-99")));
     QTRY_COMPARE_WITH_TIMEOUT(overview->Shown().rowCount(), 40, kXPatience);
     QVERIFY(mForm->Records().Layout().leftOut >= 6);
