@@ -441,6 +441,26 @@ void OverviewRealWindowTest::screenshotOfTheOverview()
     QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
     QVERIFY(XKeys(QStringLiteral("alt+F4")));
     QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+
+    // And the main window at the end of the list, where the rows left out
+    // are drawn apart, the last one selected.
+    OwnerDrawList* list = mForm->LBQuillon;
+    const int last = mForm->Records().Count() - 1;
+    // The row the overview left selected is in view.
+    QVERIFY(XClick(list->viewport(), list->ItemRect(list->ItemIndex()).center()));
+    QVERIFY(XKeys(QStringLiteral("End")));
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), last, kXPatience);
+    const QString lines = mForm->CapacityPanel1->Lines().join(QLatin1Char('|'));
+    QVERIFY2(
+        lines.contains(
+            QStringLiteral("Left out from row %1").arg(mForm->Records().Layout().firstLeftOut + 1)),
+        qPrintable(lines));
+    XCatchUp();
+    mForm->repaint();
+    QVERIFY(mForm->screen()
+                ->grabWindow(mForm->winId())
+                .toImage()
+                .save(QStringLiteral(CAPACITY_SCREENSHOT_PATH)));
 }
 
 // The start-up check of this program: the library's own, after which the
