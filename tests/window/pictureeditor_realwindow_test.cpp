@@ -178,11 +178,10 @@ void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
     const QString base = mDir.filePath(QStringLiteral("edited.bin"));
     QVERIFY(WriteBase(base, {7, 8}));
     mForm->OpenFile(base);
-    // The second record selected; not by a click, which xdriver.h places by
-    // logical pixels, not the screen's.
+    // The second record clicked, at the screen's scale.
     OwnerDrawList* list = mForm->LBQuillon;
-    list->SetItemIndex(1);
-    list->setFocus();
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE(list->ItemIndex(), 1);
     QTRY_VERIFY(list->hasFocus());
     PackedPicture expected = mForm->Records().Record(1).PicData;
     SetLevel(expected, 0, 0, kLevelSilver);
