@@ -85,6 +85,9 @@ bool TForm1::FocusInBlockList() const
 void TForm1::StartedBase()
 {
     CloseEditorsWithoutStoring();
+    // A new base shows from its first record, wherever the last one was
+    // scrolled to.
+    LBQuillon->scrollToTop();
     LBBlockList->SetItemIndex(0);
     LBBlockListClick();
 }

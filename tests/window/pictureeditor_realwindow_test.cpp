@@ -9,6 +9,7 @@
 #include "windowtest.h"
 #include "xdriver.h"
 
+#include "editorchoices.h"
 #include "lzodll.h"
 #include "ownerdrawlist.h"
 #include "picturecanvas.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,30 @@ bool TabTo(const QString& name)
     return false;
 }
 
+// A face in the four levels with soft edges, as a picture a user draws.
+PackedPicture Face()
+{
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(QColor(192, 192, 192));
+    painter.drawEllipse(QRectF(4, 5, 40, 40));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(15, 16, 5, 7));
+    painter.drawEllipse(QRectF(28, 16, 5, 7));
+    painter.setPen(QPen(QColor(100, 100, 100), 3));
+    painter.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
+    painter.end();
+    PackedPicture picture{};
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetLevel(picture, x, y, (qGray(image.pixel(x, y)) + 42) / 85);
+    return picture;
+}
+
 } // namespace
 
 class PictureEditorRealWindowTest : public QObject {
@@ -65,6 +91,7 @@ class PictureEditorRealWindowTest : public QObject {
 private slots:
     void initTestCase();
     void editedByKeysKeptAtTheQuestionAndApplied();
+    void screenshotOfTheEditorAsItOpens();
 
 private:
     // The keys typed into the open editor; what went wrong, empty when
@@ -151,11 +178,10 @@ void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
     const QString base = mDir.filePath(QStringLiteral("edited.bin"));
     QVERIFY(WriteBase(base, {7, 8}));
     mForm->OpenFile(base);
-    // The second record selected; not by a click, which xdriver.h places by
-    // logical pixels, not the screen's.
+    // The second record clicked, at the screen's scale.
     OwnerDrawList* list = mForm->LBQuillon;
-    list->SetItemIndex(1);
-    list->setFocus();
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE(list->ItemIndex(), 1);
     QTRY_VERIFY(list->hasFocus());
     PackedPicture expected = mForm->Records().Record(1).PicData;
     SetLevel(expected, 0, 0, kLevelSilver);
@@ -185,6 +211,55 @@ void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
                        .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
                                                            : QStringLiteral("none"))));
     QCOMPARE(mForm->Records().Record(1).PicData, expected);
+}
+
+void PictureEditorRealWindowTest::screenshotOfTheEditorAsItOpens()
+{
+    // With the editor's choices as a new user has them.
+    ForgetEditorChoices();
+    const QString base = mDir.filePath(QStringLiteral("face.bin"));
+    QVERIFY(WriteBase(base, {7}));
+    mForm->OpenFile(base);
+    mForm->Base().SetPicture(0, Face(), QStringLiteral("Face"));
+    OwnerDrawList* list = mForm->LBQuillon;
+    list->SetItemIndex(0);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+
+    // Shot once the window manager has framed it and it has painted; Esc
+    // then closes it, nothing changed.
+    QString failed;
+    XModalAnswer answer(
+        [](QWidget* modal) {
+            auto* editor = qobject_cast<PictureEditor*>(modal);
+            return editor && QApplication::focusWidget() == editor->Canvas();
+        },
+        [&] {
+            auto* editor = qobject_cast<PictureEditor*>(QApplication::activeModalWidget());
+            const QWindow* window = editor ? editor->windowHandle() : nullptr;
+            if (!window || !QTest::qWaitFor([&] {
+                    return window->frameGeometry().contains(window->geometry());
+                }))
+                failed = QStringLiteral("the editor's frame is not known");
+            XCatchUp();
+            if (editor)
+                editor->repaint();
+            if (failed.isEmpty() &&
+                !editor->screen()
+                     ->grabWindow(editor->winId())
+                     .toImage()
+                     .save(QDir(QStringLiteral(SCREENSHOT_FOLDER))
+                               .filePath(QStringLiteral("glintbook-pictureeditor-face-scale%1.png")
+                                             .arg(Scale()))))
+                failed = QStringLiteral("screenshot not saved");
+            return XKeys(QStringLiteral("Escape")) && failed.isEmpty();
+        });
+    QVERIFY(XKeys(QStringLiteral("ctrl+e")));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 30000);
+    QVERIFY2(!answer.Failed(), qPrintable(failed));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(mForm->isActiveWindow());
+    QCOMPARE(mForm->Records().Record(0).PicData, Face());
 }
 
 // The start-up check of this program: the library's own, after which the

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -178,6 +179,32 @@ QString ChooseAndShoot(QFileDialog& dialog, const QString& picture)
     return {};
 }
 
+// A picture of its own for each n: a gradient whose shade follows n, and a
+// disc.
+QImage Drawing(int n)
+{
+    QImage image(120 + 7 * n, 90 + 5 * n, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient shade(0, 0, image.width(), image.height() * (n % 3));
+    shade.setColorAt(0, QColor::fromHsv(0, 0, 40 + (n * 37) % 200));
+    shade.setColorAt(1, QColor::fromHsv(0, 0, 255 - (n * 53) % 200));
+    painter.fillRect(image.rect(), shade);
+    painter.setBrush(QColor::fromHsv(0, 0, (n * 71) % 256));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(20 + 9 * n, 30 + 4 * n), 15 + n, 12 + 2 * n);
+    return image;
+}
+
+// The picture Change picture makes of image with the choices.
+PackedPicture Imported(const QImage& image, const ConvertChoices& choices)
+{
+    TQLRecord record;
+    MakeBlankRecord(record);
+    TBitmap picture(image);
+    ImportPicture(picture, record, choices);
+    return record.PicData;
+}
+
 TForm1* MainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -201,6 +228,7 @@ private slots:
     void aRecordCopiedAndPastedAsNewByKeys();
     void aPictureExportedThroughTheDialog();
     void aRowDraggedWithTheMouseMovesItsRecord();
+    void picturesImportedByTypedNamesInTheOrderOfTheirNames();
     void screenshotOfChangePictureWithItsChoices();
     void screenshotOfTheWindowHoldingABase();
 
@@ -434,6 +462,63 @@ void RealWindowTest::aRowDraggedWithTheMouseMovesItsRecord()
     QVERIFY(XKeys(QStringLiteral("ctrl+z")));
     QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{1, 2, 3, 4}), kXPatience);
     QCOMPARE(list->ItemIndex(), 0);
+}
+
+void RealWindowTest::picturesImportedByTypedNamesInTheOrderOfTheirNames()
+{
+    const QString base = Path(QStringLiteral("imported.bin"));
+    QVERIFY(WriteBase(base, {7, 8, 9}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
+
+    // Three pictures and a file that is none, named as they are typed.
+    QVERIFY(QDir(mDir.path()).mkdir(QStringLiteral("import")));
+    const QStringList names = {"10.png", "broken.png", "2.png", "1.png"};
+    QStringList quoted;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = Path(QStringLiteral("import/") + names[i]);
+        quoted << QLatin1Char('"') + path + QLatin1Char('"');
+        if (names[i] == QStringLiteral("broken.png")) {
+            QFile broken(path);
+            QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("no picture") > 0);
+        } else {
+            QVERIFY(Drawing(i).save(path));
+        }
+    }
+
+    // The refusal, read when it shows and closed with Enter.
+    QString refusal;
+    XModalAnswer refused(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box)
+                refusal = box->windowTitle() + QLatin1Char('|') + box->text();
+            return box != nullptr;
+        },
+        [] { return XKeys(QStringLiteral("Return")); });
+    XFileDialogAnswer answer(quoted.join(QLatin1Char(' ')));
+    QVERIFY(XKeys(QStringLiteral("ctrl+shift+i")));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
+    QVERIFY(!answer.Failed());
+    QTRY_VERIFY_WITH_TIMEOUT(refused.Done(), kXPatience);
+    QVERIFY(!refused.Failed());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    QVERIFY2(refusal.startsWith(QStringLiteral("Import pictures|1 file could not be imported:\n"
+                                               "broken.png: ")),
+             qPrintable(refusal));
+
+    // In front of the selected record, by their names' numbers: 1, 2, 10.
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 0, 0, 0, 8, 9}));
+    const ConvertChoices& choices = mForm->Choices();
+    QCOMPARE(mForm->Records().Record(1).PicData, Imported(Drawing(3), choices));
+    QCOMPARE(mForm->Records().Record(2).PicData, Imported(Drawing(2), choices));
+    QCOMPARE(mForm->Records().Record(3).PicData, Imported(Drawing(0), choices));
+    QCOMPARE(list->ItemIndex(), 1);
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), (std::vector<int>{7, 8, 9}), kXPatience);
 }
 
 void RealWindowTest::screenshotOfChangePictureWithItsChoices()

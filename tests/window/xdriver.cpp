@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -33,9 +34,14 @@ bool XDoTool(const QStringList& arguments)
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// A place in logical pixels as xdotool takes it, in the screen's pixels: Qt
+// places the screen at the origin of both, and QT_SCALE_FACTOR scales one
+// from the other.
 QStringList Coordinates(QPoint global)
 {
-    return {QString::number(global.x()), QString::number(global.y())};
+    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    return {QString::number(qRound(global.x() * scale)),
+            QString::number(qRound(global.y() * scale))};
 }
 
 // What the program has seen the pointer do.
@@ -192,7 +198,9 @@ bool XKeys(const QString& chords)
 
 bool XType(const QString& text)
 {
-    return XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    // After "--", text is typed even when it begins with "-", as "-9" does.
+    return XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                    QStringLiteral("--"), text});
 }
 
 bool XClick(QWidget* widget, QPoint at, int button, int count)
@@ -231,6 +239,13 @@ bool XDrag(QWidget* widget, QPoint from, QPoint to)
     // wait for.
     steps.push_back({{QStringLiteral("mouseup"), QStringLiteral("1")}, std::nullopt});
     return XSequence(std::move(steps)).Run();
+}
+
+bool XClickHolding(QWidget* widget, QPoint at, const QString& keys)
+{
+    return XDoTool(QStringList{QStringLiteral("mousemove")} + Coordinates(widget->mapToGlobal(at)) +
+                   QStringList{QStringLiteral("keydown"), keys, QStringLiteral("click"),
+                               QStringLiteral("1"), QStringLiteral("keyup"), keys});
 }
 
 XModalAnswer::XModalAnswer(std::function<bool(QWidget*)> ready, std::function<bool()> answer)

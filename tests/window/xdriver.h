@@ -26,8 +26,12 @@ inline constexpr int kXPatience = 20000;
 // Types text into whatever has the keyboard focus.
 [[nodiscard]] bool XType(const QString& text);
 // Moves the pointer to at in widget and clicks the button (1 left, 3 right)
-// count times.
+// count times. Places are the widget's logical pixels, put on the screen's
+// own pixels at the screen scale the program runs with.
 [[nodiscard]] bool XClick(QWidget* widget, QPoint at, int button = 1, int count = 1);
+// Clicks the left button at at in widget with keys held down meanwhile, in
+// xdotool's names: "ctrl", "shift".
+[[nodiscard]] bool XClickHolding(QWidget* widget, QPoint at, const QString& keys);
 // Presses the left button at from in widget, moves the pointer to to in a
 // few steps and releases it there, as a user drags. Each step is sent once
 // the program has handled the one before (a mouse move, or a drag move once
