@@ -64,8 +64,9 @@ void OverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         cell, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
 
     const QRect frame = PictureFrame(cell);
-    painter->setPen(palette.color(QPalette::Mid));
-    painter->drawRect(frame.adjusted(0, 0, -1, -1));
+    // Filled, not stroked: a line of one logical pixel is as wide as that at
+    // any screen scale, with no gap between it and the picture.
+    painter->fillRect(frame, palette.color(QPalette::Mid));
     DrawPicture(*painter, frame.adjusted(1, 1, -1, -1), record.Image());
 
     painter->setFont(option.font);
