@@ -50,7 +50,7 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
-    // Drops reach the cells' viewport, which a list view with static
+X
     // movement set to refuse them.
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
