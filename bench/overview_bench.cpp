@@ -10,7 +10,7 @@
 //   laying out the save once;
 // - "delete-many growth": the cost a deleted record of the same with 4,000
 //   records selected (every other of 8,000) against with 1,000 (of 2,000),
-//   the cost of deleting one record taken from both.
+//   the cost of deleting one record of the 2,000 taken from both.
 
 #include "basedocument.h"
 #include "benchinputs.h"
@@ -90,7 +90,6 @@ private:
 struct Inputs {
     QTemporaryDir folder;
     Input full;
-    Input pair;
     Input small;
     Input large;
 
@@ -105,7 +104,6 @@ struct Inputs {
             return Input{path, count};
         };
         full = write("full.bin", kMostUniformRecords);
-        pair = write("pair.bin", 2);
         small = write("small.bin", kGrowthSmall);
         large = write("large.bin", kGrowthLarge);
     }
@@ -301,7 +299,8 @@ std::vector<int> BlockLengths(const RecordListModel& records)
 struct Deleting {
     const Input* input = nullptr;
     std::unique_ptr<TForm1> form;
-    SaveLayout expected;
+    std::vector<int> rows;
+    SaveLayout expected; // once rows are deleted
 };
 
 // Made in main, and gone before the application object is.
@@ -316,6 +315,9 @@ Deleting& DeletingIn(const Input& input, const std::vector<int>& rows)
         deleting.form->Overview1->trigger();
         PaintWait(std::vector<QWidget*>{deleting.form->Overview()->Grid()->viewport()}).Wait();
         deleting.input = &input;
+    }
+    if (deleting.rows != rows) {
+        deleting.rows = rows;
         deleting.expected = LayoutWithout(BlockLengths(deleting.form->Records()), rows);
     }
     return deleting;
@@ -366,9 +368,11 @@ void DeleteGrowth_large(benchmark::State& state)
     TimeDelete(state, gInputs->large, EveryOther(kGrowthLarge));
 }
 
+// The fixed part: one record of the smaller base, the windows full of cells
+// and rows as they are in the other two.
 void DeleteGrowth_one(benchmark::State& state)
 {
-    TimeDelete(state, gInputs->pair, EveryOther(2));
+    TimeDelete(state, gInputs->small, {1});
 }
 
 // A record as the floor keeps it: the record and its block's length.

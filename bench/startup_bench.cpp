@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -51,12 +53,17 @@ struct Started {
     int height = 0;
 };
 
+// How long a program may take to its first paint before it counts as failed:
+// one that shows a message box instead would wait for ever.
+constexpr int kPaintTimeoutMs = 30000;
+
 // Reads the child's lines until its first paint; false when it never came.
 bool ReadReport(int fd, Started& started)
 {
     std::string line;
     char c = 0;
-    while (::read(fd, &c, 1) == 1) {
+    pollfd readable{fd, POLLIN, 0};
+    while (::poll(&readable, 1, kPaintTimeoutMs) == 1 && ::read(fd, &c, 1) == 1) {
         if (c != '\n') {
             line += c;
             continue;
@@ -92,6 +99,8 @@ std::optional<Started> Start(const std::vector<std::string>& command)
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     const bool painted = spawned == 0 && ReadReport(pipeEnds[0], started);
+    if (spawned == 0 && !painted)
+        ::kill(child, SIGKILL);
     started.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ::close(pipeEnds[0]);
