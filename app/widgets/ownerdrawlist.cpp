@@ -43,6 +43,13 @@ void OwnerDrawList::SetItemIndex(int row)
     scrollTo(index);
 }
 
+void OwnerDrawList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>& roles)
+{
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): QListView's lays out every row again
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int OwnerDrawList::Count() const
 {
     return model() ? model()->rowCount() : 0;
@@ -73,8 +80,10 @@ void OwnerDrawList::keyPressEvent(QKeyEvent* event)
     if (OnKeyDown)
         OnKeyDown(event->key(), event->modifiers());
     // Rows have no text: the view's own Copy would empty the clipboard.
-    if (event->matches(QKeySequence::Copy))
-        return event->ignore();
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && typed != u'\t') {
         if (OnKeyPress)
