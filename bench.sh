@@ -34,6 +34,9 @@ run "$BIN/bench_core"
 run "$BIN/bench_convert"
 # Scrolling and how opening grows, in the window, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
+# The overview's first paint and deleting many records in it; a round takes
+# half a minute, so fewer rounds.
+run env QT_QPA_PLATFORM=offscreen "$BIN/bench_overview" --rounds=7
 # Change picture's preview of large pictures and its choices pane, in the
 # window's own dialog, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_picturedialog"

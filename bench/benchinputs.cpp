@@ -2,10 +2,14 @@
 
 #include "basefile.h"
 #include "pictureblock.h"
+#include "pictureconvert.h"
 
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -61,7 +65,109 @@ void SaveRecords(const QString& path, const RecordVector& records, int expected)
     Require(report.written == expected, "an input base did not hold the records it should");
 }
 
+// A photo-like image: a soft two-way gradient, a few round shapes with soft
+// edges, and grain, in colour, each seed its own.
+QImage PhotoLikeImage(std::mt19937& random, int width, int height)
+{
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::normal_distribution<double> grain(0, 10);
+    struct Shape {
+        double x, y, radius;
+        QRgb colour;
+    };
+    std::vector<Shape> shapes;
+    for (int i = 0; i < 4; ++i)
+        shapes.push_back(
+            {unit(random) * width, unit(random) * height, (0.1 + 0.3 * unit(random)) * height,
+             qRgb(int(unit(random) * 255), int(unit(random) * 255), int(unit(random) * 255))});
+    const double tilt = unit(random);
+    QImage image(width, height, QImage::Format_RGB32);
+    Require(!image.isNull(), "no memory for a picture input");
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double across = double(x) / width;
+            const double down = double(y) / height;
+            double r = 255 * (tilt * across + (1 - tilt) * down);
+            double g = 255 * (1 - down) * 0.8;
+            double b = 255 * (1 - across) * 0.6 + 40;
+            for (const Shape& shape : shapes) {
+                const double d = std::hypot(x - shape.x, y - shape.y) / shape.radius;
+                const double cover = std::clamp(1.5 - d, 0.0, 1.0); // soft edge
+                r += cover * (qRed(shape.colour) - r);
+                g += cover * (qGreen(shape.colour) - g);
+                b += cover * (qBlue(shape.colour) - b);
+            }
+            const auto channel = [&](double v) {
+                return std::clamp(int(v + grain(random)), 0, 255);
+            };
+            image.setPixel(x, y, qRgb(channel(r), channel(g), channel(b)));
+        }
+    }
+    return image;
+}
+
 } // namespace
+
+std::vector<PackedPicture> DifferentPictures(int count)
+{
+    constexpr int pixels = kPictureWidth * kPictureHeight;
+    Require(count <= pixels * (pixels - 2), "more different pictures asked for than there are");
+    PackedPicture white;
+    white.fill(0xFF);
+    std::vector<PackedPicture> pictures(std::size_t(count), white);
+    const auto set = [](PackedPicture& picture, int pixel, int level) {
+        SetLevel(picture, pixel % kPictureWidth, pixel / kPictureWidth, level);
+    };
+    for (int i = 0; i < count; ++i) {
+        // The one pixel of level 1 and the one of level 2 behind it tell the
+        // pictures apart; a pixel of level 0 elsewhere varies them further.
+        const int first = i % pixels;
+        const int second = (first + 1 + i / pixels) % pixels;
+        const int third = (pixels - 1 - (i * 37) % pixels) % pixels;
+        PackedPicture& picture = pictures[std::size_t(i)];
+        set(picture, third, 0);
+        set(picture, first, 1);
+        set(picture, second, 2);
+    }
+    return pictures;
+}
+
+std::vector<PackedPicture> PhotoLikePictures()
+{
+    std::mt19937 random(20261216);
+    ConvertChoices choices;
+    choices.scale = ConvertChoices::Scale::Average;
+    choices.levels = ConvertChoices::Levels::Diffuse;
+    std::vector<PackedPicture> pictures;
+    for (int i = 0; i < kPhotoLikeCandidates; ++i) {
+        const std::optional<PackedPicture> picture =
+            ConvertPicture(PhotoLikeImage(random, 320, 240), choices);
+        Require(picture.has_value(), "a photo-like picture did not convert");
+        pictures.push_back(*picture);
+    }
+    std::vector<PackedPicture> fit = PicturesThatFit(pictures);
+    Require(fit.size() < pictures.size(), "the photo-like pictures do not fill a base");
+    return fit;
+}
+
+void WriteWholeBase(const QString& path, const std::vector<PackedPicture>& pictures)
+{
+    QByteArray bytes("QLN", 4);
+    const BlockList blockIDs = {7, 3, 0, 12, 0, 0, 0, 0, 0, 0};
+    for (const int id : blockIDs)
+        PutU16(bytes, id);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        PictureBlock block;
+        const int length = CompressPicture(pictures[i], block);
+        Require(length > 0, "a picture did not compress");
+        PutU16(bytes, 2 + length);
+        PutU16(bytes, int(i + 1));
+        bytes.append(reinterpret_cast<const char*>(block.get()), length);
+    }
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+            "cannot write an input base");
+}
 
 std::vector<PackedPicture> VariedPictures(int count)
 {

@@ -31,6 +31,27 @@ void WriteUniformBase(const QString& path, int count);
 // A base holding the records of pictures, saved with the product's writer.
 void WriteBase(const QString& path, const std::vector<PackedPicture>& pictures);
 
+// The users' bases the window, start-up and memory figures open.
+//
+// Records whose pictures all differ: a flat picture with three pixels of
+// other levels, where they stand telling each record from every other. Their blocks are small (some
+// 20 bytes), so a base of 4,367 holds more than fit under the size limit; the rest are the rows a
+// save leaves out, drawn hatched at the end of the list, as after records are
+// added to a full base.
+std::vector<PackedPicture> DifferentPictures(int count);
+
+// Photo-like pictures (soft gradients, round shapes and grain) as Change
+// picture makes them with scale "average" and levels "diffuse", as many as
+// fit under the size limit (about a hundred).
+inline constexpr int kPhotoLikeCandidates = 160;
+std::vector<PackedPicture> PhotoLikePictures();
+
+// A base file holding the records of pictures, all of them, IDs counting from
+// 1, each block compressed as the product's writer compresses it; unlike the
+// writer it leaves no record out, so a base can hold rows past the limit as
+// the list does once records are added.
+void WriteWholeBase(const QString& path, const std::vector<PackedPicture>& pictures);
+
 // A 24-bit uncompressed BMP of width x height with a colourful pattern.
 void WriteBmp24(const QString& path, int width, int height);
 

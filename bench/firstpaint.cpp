@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,18 +13,24 @@
 
 namespace {
 
-// Waits for the first paint event of the window or any of its children.
-// Every widget of a window is painted in one pass, so a call queued from that
-// first event runs once the whole window has been painted.
+// Waits for the first paint event of a window that is ready, or of any of its
+// children. Every widget of a window is painted in one pass, so a call queued
+// from that first event runs once the whole window has been painted.
 class FirstPaintWatch final : public QObject {
 public:
-    explicit FirstPaintWatch(QWidget& window) : QObject(&window), mWindow(window) {}
+    explicit FirstPaintWatch(std::function<bool(QWidget&)> ready)
+        : QObject(QCoreApplication::instance()), mReady(std::move(ready))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!mSeen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == &mWindow) {
+        if (mSeen || event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (mReady(*window)) {
             mSeen = true;
+            mWindow = window;
             QTimer::singleShot(0, this, [this] { Report(); });
         }
         return false;
@@ -32,13 +39,16 @@ public:
 private:
     void Report()
     {
-        std::printf("painted %lld %lld %d %d\n", HeapBytesInUse(), ResidentBytes(), mWindow.width(),
-                    mWindow.height());
+        if (!mWindow)
+            return;
+        std::printf("painted %lld %lld %d %d\n", HeapBytesInUse(), ResidentBytes(),
+                    mWindow->width(), mWindow->height());
         std::fflush(stdout);
         QCoreApplication::quit();
     }
 
-    QWidget& mWindow;
+    std::function<bool(QWidget&)> mReady;
+    QPointer<QWidget> mWindow;
     bool mSeen = false;
 };
 
@@ -46,7 +56,12 @@ private:
 
 void ReportFirstPaint(QWidget& window)
 {
-    QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(window));
+    ReportFirstPaintOf([&window](QWidget& painted) { return &painted == &window; });
+}
+
+void ReportFirstPaintOf(std::function<bool(QWidget& window)> ready)
+{
+    QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(std::move(ready)));
 }
 
 long long HeapBytesInUse()

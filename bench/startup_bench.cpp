@@ -1,14 +1,18 @@
 // Start-up and memory, measured on whole processes. Start-up: the editor
-// started and a base of 4,367 records opened in it, until its first paint,
-// against a bare main window of the same size with a line of text in the same
-// font. Memory: the heap bytes in use that opening the base and painting it
-// add in the editor's process, a record, against the 602 bytes a record's
-// ID and packed picture take; the editor unpacks a picture only when it is
-// first drawn, so the few drawn at the first paint count on its side. Both programs run on the same
-// platform, in rounds that alternate which goes first; each figure is the
-// median of its rounds. Options: --platform=NAME (default offscreen; xcb
-// needs an X server, bench.sh runs one), --rounds=N (default 11), --memory
-// to print the memory figure too.
+// started as a file manager starts it, with a base named on its command line,
+// until the first paint of its window showing that base, against a bare main
+// window of the same size with a line of text in the same font. The editor is
+// the program built from its own main; a watch linked into it reports the
+// paint (startwatch.cpp). Memory: the heap bytes in use at that paint with the
+// base, less those with an empty base, a record, against the 602 bytes a
+// record's ID and packed picture take; the editor unpacks a picture only when
+// it is first drawn, so the few drawn at the first paint count on its side.
+// The bases: 4,367 records whose pictures all differ, and photo-like pictures
+// as many as fit (benchinputs.h); 4,367 copies of one picture for the record.
+// All programs run on the same platform, in rounds that alternate which goes
+// first; each figure is the median of its rounds. Options: --platform=NAME
+// (default offscreen; xcb needs an X server, bench.sh runs one), --rounds=N
+// (default 11), --memory to print the memory figures too.
 
 #include "benchinputs.h"
 #include "figures.h"
@@ -21,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -41,19 +47,23 @@ constexpr double kUnpackedBytesPerRecord = kFloorBytesPerRecord + kPictureWidth 
 struct Started {
     double seconds = 0;          // wall clock from the start of the process to its first paint
     double processorSeconds = 0; // the process's own processor time, to its end
-    long long heapBeforeOpen = 0;
     long long heapAtPaint = 0;
     long long resident = 0; // bytes resident at the first paint
     int width = 0;
     int height = 0;
 };
 
+// How long a program may take to its first paint before it counts as failed:
+// one that shows a message box instead would wait for ever.
+constexpr int kPaintTimeoutMs = 30000;
+
 // Reads the child's lines until its first paint; false when it never came.
 bool ReadReport(int fd, Started& started)
 {
     std::string line;
     char c = 0;
-    while (::read(fd, &c, 1) == 1) {
+    pollfd readable{fd, POLLIN, 0};
+    while (::poll(&readable, 1, kPaintTimeoutMs) == 1 && ::read(fd, &c, 1) == 1) {
         if (c != '\n') {
             line += c;
             continue;
@@ -61,7 +71,6 @@ bool ReadReport(int fd, Started& started)
         if (std::sscanf(line.c_str(), "painted %lld %lld %d %d", &started.heapAtPaint,
                         &started.resident, &started.width, &started.height) == 4)
             return true;
-        std::sscanf(line.c_str(), "opening %lld", &started.heapBeforeOpen);
         line.clear();
     }
     return false;
@@ -90,6 +99,8 @@ std::optional<Started> Start(const std::vector<std::string>& command)
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     const bool painted = spawned == 0 && ReadReport(pipeEnds[0], started);
+    if (spawned == 0 && !painted)
+        ::kill(child, SIGKILL);
     started.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ::close(pipeEnds[0]);
@@ -126,38 +137,94 @@ bool Flag(int argc, char** argv, const char* name)
                        [name](const char* arg) { return std::strcmp(arg, name) == 0; });
 }
 
-// What the rounds measured.
-struct Rounds {
-    std::vector<double> ratios, editorTimes, bareTimes;
-    std::vector<double> processorRatios, editorProcessor, bareProcessor;
-    std::vector<double> heapPerRecord, residentPerRecord;
+// A base the editor opens, and what the rounds measured with it.
+struct Base {
+    std::string name; // how the figures call it
+    std::string path;
+    int count = 0;
+    bool recordOnly = false;
+    std::vector<double> ratios = {}, editorTimes = {}, bareTimes = {};
+    std::vector<double> processorRatios = {}, editorProcessor = {}, bareProcessor = {};
+    std::vector<double> heapPerRecord = {}, residentPerRecord = {};
 };
 
-bool MeasureRound(const std::string& full, const std::string& empty, int round, Rounds& r)
+// One round: the editor with each base and with an empty one, and the bare
+// window, the order of the two timed sides alternating.
+bool MeasureRound(std::vector<Base>& bases, const std::string& empty, int round)
 {
     const std::string editor = GLB_EDITOR_START;
-    // The editor's window size is only known once it has run.
-    const auto withRecords = Start({editor, full});
     const auto withNone = Start({editor, empty});
-    if (!withRecords || !withNone)
+    if (!withNone)
         return false;
-    const auto floor = Start(
-        {GLB_BARE_START, std::to_string(withRecords->width), std::to_string(withRecords->height)});
-    // Which of the two timed programs goes first alternates.
-    const auto again = round % 2 ? Start({editor, full}) : withRecords;
-    if (!floor || !again)
+    // The editor's window size is only known once it has run.
+    const auto floor =
+        Start({GLB_BARE_START, std::to_string(withNone->width), std::to_string(withNone->height)});
+    if (!floor)
         return false;
-    r.editorTimes.push_back(again->seconds);
-    r.bareTimes.push_back(floor->seconds);
-    r.ratios.push_back(again->seconds / floor->seconds);
-    r.editorProcessor.push_back(again->processorSeconds);
-    r.bareProcessor.push_back(floor->processorSeconds);
-    r.processorRatios.push_back(again->processorSeconds / floor->processorSeconds);
-    const auto added = [](const Started& s) { return double(s.heapAtPaint - s.heapBeforeOpen); };
-    r.heapPerRecord.push_back((added(*withRecords) - added(*withNone)) / kMostUniformRecords);
-    r.residentPerRecord.push_back(double(withRecords->resident - withNone->resident) /
-                                  kMostUniformRecords);
+    for (Base& base : bases) {
+        const auto first = Start({editor, base.path});
+        const auto again = round % 2 ? Start({GLB_BARE_START, std::to_string(withNone->width),
+                                              std::to_string(withNone->height)})
+                                     : floor;
+        if (!first || !again)
+            return false;
+        base.editorTimes.push_back(first->seconds);
+        base.bareTimes.push_back(again->seconds);
+        base.ratios.push_back(first->seconds / again->seconds);
+        base.editorProcessor.push_back(first->processorSeconds);
+        base.bareProcessor.push_back(again->processorSeconds);
+        base.processorRatios.push_back(first->processorSeconds / again->processorSeconds);
+        base.heapPerRecord.push_back(double(first->heapAtPaint - withNone->heapAtPaint) /
+                                     base.count);
+        base.residentPerRecord.push_back(double(first->resident - withNone->resident) / base.count);
+    }
     return true;
+}
+
+bool ReportBase(const Base& base, const std::string& platform, bool memory)
+{
+    const std::string startup = "startup (" + platform + base.name + ")";
+    const std::string memoryName =
+        "memory" + (base.name.empty() ? "" : " (" + base.name.substr(2) + ")");
+    if (base.ratios.empty()) {
+        if (base.recordOnly)
+            return true;
+        std::printf("%s: ratio failed (goal <= %.2f)\n", startup.c_str(), kStartupGoal);
+        if (memory)
+            std::printf("%s: ratio failed (goal <= %.2f)\n", memoryName.c_str(), kMemoryGoal);
+        return false;
+    }
+    char note[400];
+    std::snprintf(note, sizeof note,
+                  "median of %zu rounds, wall clock: editor with %d records %.1f ms against "
+                  "bare window %.1f ms; for the record, the processes' own processor time "
+                  "%.1f ms against %.1f ms, ratio %.3f",
+                  base.ratios.size(), base.count, Median(base.editorTimes) * 1e3,
+                  Median(base.bareTimes) * 1e3, Median(base.editorProcessor) * 1e3,
+                  Median(base.bareProcessor) * 1e3, Median(base.processorRatios));
+    Figure figure{startup, Median(base.ratios), kStartupGoal, note};
+    const double bytes = Median(base.heapPerRecord);
+    char memoryNote[400];
+    std::snprintf(memoryNote, sizeof memoryNote,
+                  "median of %zu rounds: %.0f heap bytes in use a record against %.0f; "
+                  "for the record, %.2f x the %.0f bytes of a record held unpacked too, "
+                  "and %.0f resident bytes a record",
+                  base.heapPerRecord.size(), bytes, kFloorBytesPerRecord,
+                  bytes / kUnpackedBytesPerRecord, kUnpackedBytesPerRecord,
+                  Median(base.residentPerRecord));
+    Figure memoryFigure{memoryName, bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote};
+    if (base.recordOnly) {
+        std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", startup.c_str(), figure.ratio,
+                     note);
+        if (memory)
+            std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", memoryName.c_str(),
+                         memoryFigure.ratio, memoryNote);
+        return true;
+    }
+    bool met = PrintFigure(figure);
+    if (memory)
+        met = PrintFigure(memoryFigure) && met;
+    return met;
 }
 
 } // namespace
@@ -168,45 +235,30 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     const int rounds = std::max(1, std::atoi(Option(argc, argv, "rounds", "11").c_str()));
     const bool memory = Flag(argc, argv, "--memory");
-    const std::string startupName = "startup (" + platform + ")";
     QTemporaryDir folder;
     if (!folder.isValid())
         return 2;
-    const std::string full = folder.filePath(QStringLiteral("full.bin")).toStdString();
-    const std::string empty = folder.filePath(QStringLiteral("empty.bin")).toStdString();
-    WriteUniformBase(QString::fromStdString(full), kMostUniformRecords);
-    WriteUniformBase(QString::fromStdString(empty), 0);
+    const auto path = [&](const char* name) {
+        return folder.filePath(QString::fromLatin1(name)).toStdString();
+    };
+    const std::vector<PackedPicture> different = DifferentPictures(kMostUniformRecords);
+    const std::vector<PackedPicture> photoLike = PhotoLikePictures();
+    std::vector<Base> bases = {
+        {"", path("full.bin"), kMostUniformRecords},
+        {", photo-like", path("photos.bin"), int(photoLike.size())},
+        {", one picture", path("uniform.bin"), kMostUniformRecords, true},
+    };
+    const std::string empty = path("empty.bin");
+    WriteWholeBase(QString::fromStdString(bases[0].path), different);
+    WriteWholeBase(QString::fromStdString(bases[1].path), photoLike);
+    WriteUniformBase(QString::fromStdString(bases[2].path), kMostUniformRecords);
+    WriteWholeBase(QString::fromStdString(empty), {});
 
-    Rounds r;
     for (int round = 0; round < rounds; ++round)
-        if (!MeasureRound(full, empty, round, r))
+        if (!MeasureRound(bases, empty, round))
             break;
-    if (r.ratios.empty()) {
-        std::printf("%s: ratio failed (goal <= %.2f)\n", startupName.c_str(), kStartupGoal);
-        if (memory)
-            std::printf("memory: ratio failed (goal <= %.2f)\n", kMemoryGoal);
-        return 1;
-    }
-
-    char note[320];
-    std::snprintf(note, sizeof note,
-                  "median of %zu rounds, wall clock: editor with %d records %.1f ms against "
-                  "bare window %.1f ms; for the record, the processes' own processor time "
-                  "%.1f ms against %.1f ms, ratio %.3f",
-                  r.ratios.size(), kMostUniformRecords, Median(r.editorTimes) * 1e3,
-                  Median(r.bareTimes) * 1e3, Median(r.editorProcessor) * 1e3,
-                  Median(r.bareProcessor) * 1e3, Median(r.processorRatios));
-    bool met = PrintFigure({startupName, Median(r.ratios), kStartupGoal, note});
-    if (memory) {
-        const double bytes = Median(r.heapPerRecord);
-        std::snprintf(note, sizeof note,
-                      "median of %zu rounds: %.0f heap bytes in use a record against %.0f; "
-                      "for the record, %.2f x the %.0f bytes of a record held unpacked too, "
-                      "and %.0f resident bytes a record",
-                      r.heapPerRecord.size(), bytes, kFloorBytesPerRecord,
-                      bytes / kUnpackedBytesPerRecord, kUnpackedBytesPerRecord,
-                      Median(r.residentPerRecord));
-        met = PrintFigure({"memory", bytes / kFloorBytesPerRecord, kMemoryGoal, note}) && met;
-    }
+    bool met = true;
+    for (const Base& base : bases)
+        met = ReportBase(base, platform, memory) && met;
     return met ? 0 : 1;
 }

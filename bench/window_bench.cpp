@@ -1,9 +1,12 @@
-// The editor's window: drawing a screenful of rows at the end of a 4,367-row
-// record list against at its start; the cost a record of opening a base
-// into the window at 4,367 records against at 1,000, the cost of opening a
-// base of none taken from both; and the capacity panel brought up to date
-// after a picture of a full base changed, against one compression of that
-// picture.
+// The editor's window, on the bases users open: a full list of 4,367 records
+// whose pictures all differ (the rows past the size limit drawn hatched at
+// its end) and a base of about a hundred photo-like pictures; the same on
+// 4,367 copies of one picture for the record. Figures: drawing a screenful of
+// rows at the end of the list against at its start; the cost a record of
+// opening a base into the window at 4,367 records against at 1,000, the cost
+// of opening a base of none taken from both; and the capacity panel brought
+// up to date after a picture of a full base changed, against one compression
+// of that picture.
 
 #include "benchinputs.h"
 #include "capacitypanel.h"
@@ -28,34 +31,54 @@ namespace {
 
 constexpr int kGrowthSmall = 1000;
 
+// A base file of the inputs and the records it holds.
+struct Input {
+    QString path;
+    int count = 0;
+};
+
 struct Window {
     QTemporaryDir folder;
-    QString empty;
-    QString small;
-    QString full;
+    Input empty;
+    Input small;        // the first 1,000 of the different pictures
+    Input full;         // 4,367 different pictures
+    Input photos;       // photo-like pictures, as many as fit
+    Input uniformSmall; // for the record: copies of one picture
+    Input uniformFull;
     TForm1 form;
 
     Window()
     {
         if (!folder.isValid())
             throw std::runtime_error("no temporary folder for the inputs");
-        empty = folder.filePath(QStringLiteral("empty.bin"));
-        small = folder.filePath(QStringLiteral("small.bin"));
-        full = folder.filePath(QStringLiteral("full.bin"));
-        WriteUniformBase(empty, 0);
-        WriteUniformBase(small, kGrowthSmall);
-        WriteUniformBase(full, kMostUniformRecords);
+        const std::vector<PackedPicture> different = DifferentPictures(kMostUniformRecords);
+        const std::vector<PackedPicture> photoLike = PhotoLikePictures();
+        empty = Write("empty.bin", {});
+        small = Write("small.bin", {different.begin(), different.begin() + kGrowthSmall});
+        full = Write("full.bin", different);
+        photos = Write("photos.bin", photoLike);
+        uniformSmall = {folder.filePath(QStringLiteral("uniform-small.bin")), kGrowthSmall};
+        uniformFull = {folder.filePath(QStringLiteral("uniform-full.bin")), kMostUniformRecords};
+        WriteUniformBase(uniformSmall.path, kGrowthSmall);
+        WriteUniformBase(uniformFull.path, kMostUniformRecords);
         form.show();
         QApplication::processEvents();
     }
 
+    Input Write(const char* name, const std::vector<PackedPicture>& pictures)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        WriteWholeBase(path, pictures);
+        return {path, int(pictures.size())};
+    }
+
     // What Open... does once a file is chosen, and the window brought up to
     // date on the screen.
-    bool Open(const QString& path, int expected)
+    bool Open(const Input& input)
     {
-        form.OpenFile(path);
+        form.OpenFile(input.path);
         QApplication::processEvents();
-        return form.BoundFileName() == path && form.Records().Count() == expected;
+        return form.BoundFileName() == input.path && form.Records().Count() == input.count;
     }
 };
 
@@ -67,14 +90,14 @@ Window& TheWindow()
     return *gWindow;
 }
 
-// The full base open in the window; false when it did not open.
-bool FullBaseOpen(benchmark::State& state)
+// The base of input open in the window; false when it did not open.
+bool BaseOpen(benchmark::State& state, const Input& input)
 {
     Window& w = TheWindow();
-    if (w.form.Records().Count() == kMostUniformRecords)
+    if (w.form.BoundFileName() == input.path && w.form.Records().Count() == input.count)
         return true;
     w.form.New1Click();
-    if (w.Open(w.full, kMostUniformRecords))
+    if (w.Open(input))
         return true;
     state.SkipWithError("the base did not open");
     return false;
@@ -82,11 +105,12 @@ bool FullBaseOpen(benchmark::State& state)
 
 // ---- Scrolling -----------------------------------------------------------
 
-// Draws the rows the list shows with its scroll bar at value.
-void DrawScreenful(benchmark::State& state, bool atEnd)
+// Draws the rows the list shows of the base of input, at the end of the list
+// or at its start.
+void DrawScreenful(benchmark::State& state, const Input& input, bool atEnd)
 {
     Window& w = TheWindow();
-    if (!FullBaseOpen(state))
+    if (!BaseOpen(state, input))
         return;
     QScrollBar* bar = w.form.LBQuillon->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : bar->minimum());
@@ -97,17 +121,37 @@ void DrawScreenful(benchmark::State& state, bool atEnd)
 
 void Scroll_end(benchmark::State& state)
 {
-    DrawScreenful(state, true);
+    DrawScreenful(state, TheWindow().full, true);
 }
 
 void Scroll_start(benchmark::State& state)
 {
-    DrawScreenful(state, false);
+    DrawScreenful(state, TheWindow().full, false);
+}
+
+void ScrollPhotos_end(benchmark::State& state)
+{
+    DrawScreenful(state, TheWindow().photos, true);
+}
+
+void ScrollPhotos_start(benchmark::State& state)
+{
+    DrawScreenful(state, TheWindow().photos, false);
+}
+
+void ScrollUniform_end(benchmark::State& state)
+{
+    DrawScreenful(state, TheWindow().uniformFull, true);
+}
+
+void ScrollUniform_start(benchmark::State& state)
+{
+    DrawScreenful(state, TheWindow().uniformFull, false);
 }
 
 // ---- Growth --------------------------------------------------------------
 
-void TimeOpen(benchmark::State& state, const QString& path, int expected)
+void TimeOpen(benchmark::State& state, const Input& input)
 {
     Window& w = TheWindow();
     for (auto _ : state) {
@@ -115,7 +159,7 @@ void TimeOpen(benchmark::State& state, const QString& path, int expected)
         w.form.New1Click();
         QApplication::processEvents();
         state.ResumeTiming();
-        if (!w.Open(path, expected)) {
+        if (!w.Open(input)) {
             state.SkipWithError("the base did not open");
             break;
         }
@@ -126,17 +170,27 @@ void TimeOpen(benchmark::State& state, const QString& path, int expected)
 // the window drawn.
 void WindowOpen_empty(benchmark::State& state)
 {
-    TimeOpen(state, TheWindow().empty, 0);
+    TimeOpen(state, TheWindow().empty);
 }
 
 void WindowOpen_small(benchmark::State& state)
 {
-    TimeOpen(state, TheWindow().small, kGrowthSmall);
+    TimeOpen(state, TheWindow().small);
 }
 
 void WindowOpen_full(benchmark::State& state)
 {
-    TimeOpen(state, TheWindow().full, kMostUniformRecords);
+    TimeOpen(state, TheWindow().full);
+}
+
+void WindowOpenUniform_small(benchmark::State& state)
+{
+    TimeOpen(state, TheWindow().uniformSmall);
+}
+
+void WindowOpenUniform_full(benchmark::State& state)
+{
+    TimeOpen(state, TheWindow().uniformFull);
 }
 
 // ---- Capacity ------------------------------------------------------------
@@ -154,7 +208,7 @@ const std::vector<PackedPicture>& EditedPictures()
 void Capacity_product(benchmark::State& state)
 {
     Window& w = TheWindow();
-    if (!FullBaseOpen(state))
+    if (!BaseOpen(state, w.full))
         return;
     const int row = kMostUniformRecords / 2;
     std::size_t next = 0;
@@ -183,9 +237,15 @@ void Capacity_floor(benchmark::State& state)
 
 BENCHMARK(Scroll_end)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Scroll_start)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ScrollPhotos_end)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ScrollPhotos_start)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ScrollUniform_end)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ScrollUniform_start)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_empty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_small)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WindowOpen_full)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WindowOpenUniform_small)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WindowOpenUniform_full)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Capacity_product)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Capacity_floor)->Unit(benchmark::kMicrosecond);
 
@@ -199,8 +259,14 @@ int main(int argc, char** argv)
         argc, argv,
         {
             {"scrolling", "Scroll_end", 1, "Scroll_start", 1, 1.2},
+            {"scrolling (photo-like)", "ScrollPhotos_end", 1, "ScrollPhotos_start", 1, 1.2},
+            {"scrolling (one picture)", "ScrollUniform_end", 1, "ScrollUniform_start", 1, 1.2,
+             RatioGoal::Clock::Processor, true},
             {"growth", "WindowOpen_full", kMostUniformRecords, "WindowOpen_small", kGrowthSmall,
              1.2, RatioGoal::Clock::Processor, false, "WindowOpen_empty"},
+            {"growth (one picture)", "WindowOpenUniform_full", kMostUniformRecords,
+             "WindowOpenUniform_small", kGrowthSmall, 1.2, RatioGoal::Clock::Processor, true,
+             "WindowOpen_empty"},
             {"capacity", "Capacity_product", 1, "Capacity_floor", 1, 1.5},
         });
 }

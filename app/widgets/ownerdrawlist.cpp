@@ -43,6 +43,13 @@ void OwnerDrawList::SetItemIndex(int row)
     scrollTo(index);
 }
 
+void OwnerDrawList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>& roles)
+{
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): QListView's lays out every row again
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int OwnerDrawList::Count() const
 {
     return model() ? model()->rowCount() : 0;

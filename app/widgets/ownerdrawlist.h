@@ -59,6 +59,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyboardSearch(const QString&) override {}
+    // Rows keep their fixed height whatever they hold, so a change of data
+    // needs the rows drawn again, not the whole list laid out again, which
+    // a list view in list mode does on every change.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

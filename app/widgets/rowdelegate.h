@@ -21,17 +21,24 @@ public:
     void Draw(int x, int y, const QImage& image);
     // text with the top-left corner of its cell at (x, y), on the brush colour.
     void TextOut(int x, int y, const QString& text);
-    // Marks a row that a save would leave out, so that it cannot be taken for
-    // one that will be saved: veiled and hatched, with a line across the top
-    // of the first of them, where the limit falls. The row's own brush, the
-    // highlight of a selected row, still shows through.
-    void MarkNotSaved(const QRect& rect, bool firstNotSaved);
+    // Draws a row that a save would leave out, so that it cannot be taken for
+    // one that will be saved: from here on, what FillRect, Draw and TextOut
+    // draw is veiled and hatched (as PaintNotSaved marks it), the row's own
+    // brush, the highlight of a selected row, still showing through. The
+    // background comes ready veiled, so that only the picture and the text
+    // are veiled as they are drawn: a row left out costs about what any other
+    // row costs to draw.
+    void SetNotSaved(bool notSaved) { mNotSaved = notSaved; }
+    // The line across the top of the first row left out, where the limit
+    // falls.
+    void MarkLimit(const QRect& rect);
 
 private:
     QPainter& mPainter;
     QFont mFont;
     QColor mBrush;
     QColor mFontColor;
+    bool mNotSaved = false;
 };
 
 // Marks a record that a save would leave out, so that it cannot be taken for

@@ -34,17 +34,19 @@ void TForm1::LBQuillonClick()
 
 void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
 {
-    canvas.FillRect(rect);
     const RecordListModel& records = mBase->Records();
-    if (index < 0 || index >= records.Count())
+    const bool inList = index >= 0 && index < records.Count();
+    const int firstNotSaved = records.Layout().firstLeftOut;
+    canvas.SetNotSaved(inList && firstNotSaved >= 0 && index >= firstNotSaved);
+    canvas.FillRect(rect);
+    if (!inList)
         return;
     const TQLRecord& record = records.Record(index);
     canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
     canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop,
                    QString::asprintf("%3.3d", int(record.ID)));
-    const int firstNotSaved = records.Layout().firstLeftOut;
-    if (firstNotSaved >= 0 && index >= firstNotSaved)
-        canvas.MarkNotSaved(rect, index == firstNotSaved);
+    if (index == firstNotSaved)
+        canvas.MarkLimit(rect);
 }
 
 void TForm1::LBQuillonDblClick()
