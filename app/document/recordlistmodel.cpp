@@ -55,7 +55,7 @@ void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records
     for (auto& record : records)
         mRows.push_back(RecordRow{std::move(record)});
     endResetModel();
-    Refigure(true);
+    Refigure(true, true);
 }
 
 void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted)
@@ -66,7 +66,7 @@ void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow
         InsertRuns(rows, inserted);
     else
         InsertByReset(rows, inserted);
-    Refigure(true);
+    Refigure(true, true);
 }
 
 void RecordListModel::InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted)
@@ -111,7 +111,7 @@ std::vector<RecordRow> RecordListModel::Remove(const std::vector<int>& rows)
         RemoveRuns(rows, removed);
     else
         RemoveByReset(rows, removed);
-    Refigure(true);
+    Refigure(true, true);
     return removed;
 }
 
@@ -173,7 +173,7 @@ void RecordListModel::Reorder(const std::vector<int>& order)
                                      : QModelIndex());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    Refigure(false);
+    Refigure(false, true);
 }
 
 void RecordListModel::Change(const std::vector<int>& rows,
@@ -193,7 +193,7 @@ void RecordListModel::Change(const std::vector<int>& rows,
     }
     for (const auto& [first, last] : Runs(rows))
         emit dataChanged(index(first, 0), index(last, 0));
-    Refigure(idsChanged);
+    Refigure(idsChanged, idsChanged);
 }
 
 int RecordListModel::MeasuredLength(int row, BlockLengthCache& lengths)
@@ -204,13 +204,15 @@ int RecordListModel::MeasuredLength(int row, BlockLengthCache& lengths)
     return measured.blockLength;
 }
 
-void RecordListModel::Refigure(bool idsChanged)
+void RecordListModel::Refigure(bool idsChanged, bool orderChanged)
 {
     const int limitBefore = mLayout.firstLeftOut;
     BlockLengthCache lengths;
     mLayout = LayOutSave(Count(), [&](int row) { return MeasuredLength(row, lengths); });
     if (idsChanged)
         mDuplicatedIDs = ::DuplicatedIDs(*this);
+    if (orderChanged)
+        mOrderedByID = IsOrderedByID(*this);
     // The rows from the old first row left out to the new one change their
     // marking (a row past the limit is drawn apart, the first with a line).
     const int limitAfter = mLayout.firstLeftOut;

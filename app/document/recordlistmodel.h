@@ -25,8 +25,9 @@ struct RecordRow {
 // order (the order of the file). Rows have no text; views draw them from the
 // records, and a row's accessible name says its number (from 1) and its ID.
 //
-// The model keeps what a save would write (Layout) and how many IDs more than
-// one record uses (DuplicatedIDs) up to date with every change, and emits
+// The model keeps what a save would write (Layout), how many IDs more than
+// one record uses (DuplicatedIDs) and whether the rows are in ID order
+// (OrderedByID) up to date with every change, and emits
 // FiguresChanged afterwards. Each row keeps the length of its record's block
 // as a save would compress it, measured when first needed and again only when
 // the record's picture changes, so that a change costs at most one
@@ -51,6 +52,7 @@ public:
 
     const SaveLayout& Layout() const { return mLayout; }
     int DuplicatedIDs() const { return mDuplicatedIDs; }
+    bool OrderedByID() const { return mOrderedByID; }
 
     // Changes.
     // The whole list replaced by records.
@@ -78,12 +80,15 @@ private:
     void InsertByReset(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
     void RemoveRuns(const std::vector<int>& rows, std::vector<RecordRow>& removed);
     void RemoveByReset(const std::vector<int>& rows, std::vector<RecordRow>& removed);
-    void Refigure(bool idsChanged);
+    // idsChanged: some ID may have changed, or records may have come or
+    // gone; orderChanged: the rows may be in another order.
+    void Refigure(bool idsChanged, bool orderChanged);
     int MeasuredLength(int row, BlockLengthCache& lengths);
 
     std::vector<RecordRow> mRows;
     SaveLayout mLayout;
     int mDuplicatedIDs = 0;
+    bool mOrderedByID = true;
 };
 
 // The separate runs of consecutive numbers in rows (ascending), as first and

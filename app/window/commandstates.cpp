@@ -2,7 +2,6 @@
 
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
-#include "recordqueries.h"
 #include "recordtransfer.h"
 #include "tform1.h"
 
@@ -37,6 +36,8 @@ CommandStates::CommandStates(TForm1& form) : QObject(&form), mForm(form)
     connect(rows, &QAbstractItemModel::modelReset, this, update);
     connect(rows, &QAbstractItemModel::layoutChanged, this, update);
     connect(rows, &QAbstractItemModel::dataChanged, this, update);
+    // Whether the rows are in ID order is known once the model has refigured.
+    connect(&form.Records(), &RecordListModel::FiguresChanged, this, update);
     connect(form.LBQuillon->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
     connect(form.LBQuillon->selectionModel(), &QItemSelectionModel::currentChanged, this, update);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, update);
@@ -71,7 +72,7 @@ void CommandStates::UpdateRecordCommands()
     mForm.PasteAsNewRecord1->setEnabled(picture);
     mForm.ExportAllPictures1->setEnabled(count > 0);
     mForm.GoToID1->setEnabled(count > 0);
-    mForm.SortRecordsByID1->setEnabled(!IsOrderedByID(records));
+    mForm.SortRecordsByID1->setEnabled(!records.OrderedByID());
     if (mForm.EnteredEditor())
         return;
     mForm.Copy1->setEnabled(selected);
