@@ -19,8 +19,6 @@
 #include "recordlistmodel.h"
 #include "tform1.h"
 
-#include <lzoconf.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -33,20 +31,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <numeric>
 
 namespace {
-
-TForm1* MainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm1*>(widget))
-            return form;
-    return nullptr;
-}
 
 std::vector<int> Ids(int from, int to)
 {
@@ -463,25 +452,13 @@ void OverviewRealWindowTest::screenshotOfTheOverview()
                 .save(QStringLiteral(CAPACITY_SCREENSHOT_PATH)));
 }
 
-// The start-up check of this program: the library's own, after which the
-// tests run inside the started program; the window is closed (exit code 0)
-// only when all passed.
+// The start-up check of this program: these tests, run inside it.
 bool LzoLibraryUsable()
 {
-    if (lzo_init() != LZO_E_OK)
-        return false;
-    QTimer::singleShot(0, qApp, [] {
+    return StartTestsInProgram([] {
         OverviewRealWindowTest test;
-        const int failed =
-            QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_overview")});
-        if (failed != 0) {
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (TForm1* form = MainWindow())
-            form->Exit1->trigger();
+        return QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_overview")});
     });
-    return true;
 }
 
 #include "overview_realwindow_test.moc"

@@ -18,8 +18,6 @@
 #include "recordlistmodel.h"
 #include "tform1.h"
 
-#include <lzoconf.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -27,18 +25,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
-
-TForm1* MainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm1*>(widget))
-            return form;
-    return nullptr;
-}
 
 QString Scale()
 {
@@ -262,25 +251,13 @@ void PictureEditorRealWindowTest::screenshotOfTheEditorAsItOpens()
     QCOMPARE(mForm->Records().Record(0).PicData, Face());
 }
 
-// The start-up check of this program: the library's own, after which the
-// tests run inside the started program; the window is closed (exit code 0)
-// only when all passed.
+// The start-up check of this program: these tests, run inside it.
 bool LzoLibraryUsable()
 {
-    if (lzo_init() != LZO_E_OK)
-        return false;
-    QTimer::singleShot(0, qApp, [] {
+    return StartTestsInProgram([] {
         PictureEditorRealWindowTest test;
-        const int failed =
-            QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_pictureeditor")});
-        if (failed != 0) {
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (TForm1* form = MainWindow())
-            form->Exit1->trigger();
+        return QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_pictureeditor")});
     });
-    return true;
 }
 
 #include "pictureeditor_realwindow_test.moc"

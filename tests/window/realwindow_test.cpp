@@ -17,8 +17,6 @@
 #include "recordpreview.h"
 #include "tform1.h"
 
-#include <lzoconf.h>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +34,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -203,14 +200,6 @@ PackedPicture Imported(const QImage& image, const ConvertChoices& choices)
     TBitmap picture(image);
     ImportPicture(picture, record, choices);
     return record.PicData;
-}
-
-TForm1* MainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm1*>(widget))
-            return form;
-    return nullptr;
 }
 
 } // namespace
@@ -598,24 +587,13 @@ void RealWindowTest::screenshotOfTheWindowHoldingABase()
     QVERIFY(Holds(shot, ThreeTimesEnlarged(mForm->Records().Record(1).Image()), preview));
 }
 
-// The start-up check of this program: the library's own, after which the
-// tests run inside the started program. The program's exit code is the
-// tests' result: the window is closed (exit code 0) only when all passed.
+// The start-up check of this program: these tests, run inside it.
 bool LzoLibraryUsable()
 {
-    if (lzo_init() != LZO_E_OK)
-        return false;
-    QTimer::singleShot(0, qApp, [] {
+    return StartTestsInProgram([] {
         RealWindowTest test;
-        const int failed = QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow")});
-        if (failed != 0) {
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (TForm1* form = MainWindow())
-            form->Exit1->trigger();
+        return QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow")});
     });
-    return true;
 }
 
 #include "realwindow_test.moc"

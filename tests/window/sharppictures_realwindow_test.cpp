@@ -19,24 +19,13 @@
 #include "tbitmap.h"
 #include "tform1.h"
 
-#include <lzoconf.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-TForm1* MainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm1*>(widget))
-            return form;
-    return nullptr;
-}
 
 // Every pixel differs from its four neighbours (level (x + 2y) % 4), so that
 // a blend or a shift by a pixel anywhere shows.
@@ -183,25 +172,13 @@ void SharpPicturesRealWindowTest::overviewCellsHoldOnlyTheirGreys()
     QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
 }
 
-// The start-up check of this program: the library's own, after which the
-// tests run inside the started program; the window is closed (exit code 0)
-// only when all passed.
+// The start-up check of this program: these tests, run inside it.
 bool LzoLibraryUsable()
 {
-    if (lzo_init() != LZO_E_OK)
-        return false;
-    QTimer::singleShot(0, qApp, [] {
+    return StartTestsInProgram([] {
         SharpPicturesRealWindowTest test;
-        const int failed =
-            QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_sharppictures")});
-        if (failed != 0) {
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (TForm1* form = MainWindow())
-            form->Exit1->trigger();
+        return QTest::qExec(&test, QStringList{QStringLiteral("test_realwindow_sharppictures")});
     });
-    return true;
 }
 
 #include "sharppictures_realwindow_test.moc"

@@ -1,5 +1,9 @@
 #include "xdriver.h"
 
+#include "tform1.h"
+
+#include <lzoconf.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
@@ -9,6 +13,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -183,6 +188,29 @@ private:
 };
 
 } // namespace
+
+TForm1* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm1*>(widget))
+            return form;
+    return nullptr;
+}
+
+bool StartTestsInProgram(std::function<int()> runTests)
+{
+    if (lzo_init() != LZO_E_OK)
+        return false;
+    QTimer::singleShot(0, qApp, [runTests = std::move(runTests)] {
+        if (runTests() != 0) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (TForm1* form = MainWindow())
+            form->Exit1->trigger();
+    });
+    return true;
+}
 
 void XCatchUp()
 {

@@ -13,6 +13,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
+class TForm1;
+
 class QWidget;
 
 // How long any wait on the program may take before it counts as a failure.
@@ -37,6 +41,15 @@ inline constexpr int kXPatience = 20000;
 // the program has handled the one before (a mouse move, or a drag move once
 // its drag has begun), so it works the same however fast the machine is.
 [[nodiscard]] bool XDrag(QWidget* widget, QPoint from, QPoint to);
+// The program's main window; null before it is made.
+TForm1* MainWindow();
+
+// The start-up check of a real-window test program (it stands in for the
+// program's own, after the library's): once the program has started,
+// runTests runs inside it and returns how many tests failed; the window is
+// then closed (exit code 0) only when none did, else the program ends with 1.
+bool StartTestsInProgram(std::function<int()> runTests);
+
 // Waits until Qt has handled every event the X server has sent the program
 // so far: a round trip to the server, then the events that came before its
 // answer. The X server handles the input of one xdotool run before that run
@@ -45,8 +58,6 @@ void XCatchUp();
 
 #include <QObject>
 #include <QTimer>
-
-#include <functional>
 
 // Answers the next modal window as a keyboard user does, once it is the
 // active window and ready: the command that opens it runs it modally, so the
