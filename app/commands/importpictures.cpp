@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -52,6 +53,11 @@ void PictureImport::Start()
         mProgress = new QProgressDialog(tr("Importing pictures..."), tr("Cancel"), 0,
                                         int(mFiles.size()), mOwner);
         mProgress->setObjectName(QStringLiteral("ImportProgress"));
+        // The dialog's own setValue runs every waiting event when it is
+        // modal, deliveries (and deletions) among them; its bar's does not.
+        mBar = new QProgressBar(mProgress);
+        mProgress->setBar(mBar);
+        mProgress->setRange(0, int(mFiles.size()));
         mProgress->setWindowTitle(tr("Import pictures"));
         mProgress->setWindowModality(Qt::WindowModal);
         mProgress->setMinimumDuration(0);
@@ -94,13 +100,11 @@ void PictureImport::Take(const PictureRead& read)
     }
     const bool last = ++mAnswered == mFiles.size();
     ReadMore();
-    // A modal progress dialog runs the events that came in while its value
-    // is set, a later delivery among them: the end is queued, so that it
-    // never runs inside this call or its dialog's.
+    if (mBar)
+        mBar->setValue(mAnswered);
+    // The end, and the message it may show, never inside a delivery.
     if (last)
         QMetaObject::invokeMethod(this, &PictureImport::Finish, Qt::QueuedConnection);
-    if (mProgress)
-        mProgress->setValue(mAnswered);
 }
 
 void PictureImport::Finish()
@@ -133,6 +137,7 @@ void PictureImport::End()
         mProgress->hide();
         mProgress->deleteLater();
         mProgress = nullptr;
+        mBar = nullptr;
     }
 }
 

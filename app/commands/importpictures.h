@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -68,6 +69,7 @@ private:
     int mNext = 0;     // the next file to ask for
     int mAnswered = 0; // files read or refused
     QProgressDialog* mProgress = nullptr;
+    QProgressBar* mBar = nullptr; // the dialog's, set without running events
     bool mEnded = false;
 };
 

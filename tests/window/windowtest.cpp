@@ -232,7 +232,8 @@ bool ModalAnswers::Finished()
 
 void ModalAnswers::Poll()
 {
-    QWidget* modal = OpenModal();
+    // Guarded: an answer may run events in which the widget is deleted.
+    const QPointer<QWidget> modal = OpenModal();
     if (!modal || modal == mAnswered)
         return;
     mAnswered = modal;
@@ -245,10 +246,11 @@ void ModalAnswers::Poll()
     mAnswers.pop_front();
     if (!answer(modal)) {
         ++mMisanswered;
-        modal->close();
+        if (modal)
+            modal->close();
     }
     // The same dialog object opens again for a later command.
-    if (!modal->isVisible())
+    if (!modal || !modal->isVisible())
         mAnswered = nullptr;
 }
 
