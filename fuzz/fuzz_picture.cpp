@@ -10,6 +10,14 @@
 // memory sanitizer cannot see into them). Every input is therefore read twice:
 // once with every new heap block filled with 0x00 and once with 0xFF. A pixel
 // that no reader wrote shows the filling and makes the two results differ.
+//
+// Pictures are held to 8 MiB (two million pixels) instead of Qt's 128: the
+// work of some readers grows with the picture's area times the length of the
+// file, not with the file alone (a progressive JPEG of 64 KiB can hold a
+// thousand scans, each over every block of a 5,000 x 5,000 picture, which
+// takes libjpeg seconds for each read), and the fuzzer's time is better
+// spent on many inputs than on one such picture. The code under test is the
+// same at every size; only the limit it checks against is lower.
 #include "fuzzcheck.h"
 
 #include "pictureconvert.h"
@@ -18,6 +26,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <sanitizer/allocator_interface.h>
 
@@ -101,6 +110,7 @@ Outcome ReadAndImport(const QByteArray& bytes, int heapFill)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(IgnoreQtMessages);
+    QImageReader::setAllocationLimit(8);
     if (!__sanitizer_install_malloc_and_free_hooks(FillNewBlock, IgnoreFree))
         FuzzFail("the heap filling hook could not be installed", __FILE__, __LINE__);
     return 0;
