@@ -11,6 +11,8 @@
 // - "delete-many growth": the cost a deleted record of the same with 4,000
 //   records selected (every other of 8,000) against with 1,000 (of 2,000),
 //   the cost of deleting one record of the 2,000 taken from both.
+// For the record, the overview of an empty base against the same floor: the
+// window's own cost before it draws a cell.
 
 #include "basedocument.h"
 #include "benchinputs.h"
@@ -35,6 +37,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -167,11 +170,13 @@ const OverviewShot& Shot()
     return **gShot;
 }
 
-void Overview_product(benchmark::State& state)
+// View > Overview over the base the form holds, until the overview's cells
+// are first painted at the size the full base's overview was measured at.
+void TimeOverview(benchmark::State& state, const std::function<std::unique_ptr<TForm1>()>& makeForm)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TForm1> form = FormWith(gInputs->full);
+        std::unique_ptr<TForm1> form = makeForm();
         state.ResumeTiming();
         form->Overview1->trigger();
         OverviewWindow* overview = form->Overview();
@@ -186,6 +191,23 @@ void Overview_product(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void Overview_product(benchmark::State& state)
+{
+    TimeOverview(state, [] { return FormWith(gInputs->full); });
+}
+
+// For the record: the same with no records, what the overview's window costs
+// before it draws any cell.
+void Overview_empty(benchmark::State& state)
+{
+    TimeOverview(state, [] {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    });
 }
 
 // The floor's window: the cells the overview showed, drawn plainly.
@@ -439,6 +461,7 @@ void DeleteMany_floor(benchmark::State& state)
 
 BENCHMARK(Overview_product)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Overview_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Overview_empty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(DeleteMany_product)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(DeleteMany_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(DeleteGrowth_one)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -460,6 +483,8 @@ int main(int argc, char** argv)
         argc, argv,
         {
             {"overview", "Overview_product", 1, "Overview_floor", 1, 1.5},
+            {"overview with no records", "Overview_empty", 1, "Overview_floor", 1, 1.5,
+             RatioGoal::Clock::Processor, true},
             {"delete-many", "DeleteMany_product", 1, "DeleteMany_floor", 1, 3},
             {"delete-many growth", "DeleteGrowth_large", kGrowthLarge / 2 - oneDeleted,
              "DeleteGrowth_small", kGrowthSmall / 2 - oneDeleted, 1.2, RatioGoal::Clock::Processor,
