@@ -17,6 +17,7 @@
 #include "basedocument.h"
 #include "benchinputs.h"
 #include "capacitypanel.h"
+#include "layoutwait.h"
 #include "overviewdelegate.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
@@ -121,7 +122,8 @@ std::unique_ptr<TForm1> FormWith(const Input& input)
     form->show();
     form->OpenFile(input.path);
     QApplication::processEvents();
-    if (form->BoundFileName() != input.path || form->Records().Count() != input.count)
+    if (!LayoutKnownSoon(form->Records()) || form->BoundFileName() != input.path ||
+        form->Records().Count() != input.count)
         throw std::runtime_error("a base did not open");
     return form;
 }

@@ -10,6 +10,7 @@
 
 #include "benchinputs.h"
 #include "capacitypanel.h"
+#include "layoutwait.h"
 #include "ownerdrawlist.h"
 #include "pictureblock.h"
 #include "ratiorun.h"
@@ -73,12 +74,13 @@ struct Window {
     }
 
     // What Open... does once a file is chosen, and the window brought up to
-    // date on the screen.
+    // date on the screen, what a save would write of it known.
     bool Open(const Input& input)
     {
         form.OpenFile(input.path);
         QApplication::processEvents();
-        return form.BoundFileName() == input.path && form.Records().Count() == input.count;
+        return LayoutKnownSoon(form.Records()) && form.BoundFileName() == input.path &&
+               form.Records().Count() == input.count;
     }
 };
 

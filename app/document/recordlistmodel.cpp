@@ -25,7 +25,12 @@ std::vector<std::pair<int, int>> Runs(const std::vector<int>& rows)
     return runs;
 }
 
-RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
+RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    mMeasureLater.setSingleShot(true);
+    mMeasureLater.setInterval(0);
+    connect(&mMeasureLater, &QTimer::timeout, this, &RecordListModel::MeasureSome);
+}
 
 RecordListModel::~RecordListModel() = default;
 
@@ -204,15 +209,52 @@ int RecordListModel::MeasuredLength(int row, BlockLengthCache& lengths)
     return measured.blockLength;
 }
 
+int RecordListModel::Unmeasured() const
+{
+    return int(std::count_if(mRows.begin(), mRows.end(),
+                             [](const RecordRow& row) { return row.blockLength < 0; }));
+}
+
 void RecordListModel::Refigure(bool idsChanged, bool orderChanged)
 {
-    const int limitBefore = mLayout.firstLeftOut;
-    BlockLengthCache lengths;
-    mLayout = LayOutSave(Count(), [&](int row) { return MeasuredLength(row, lengths); });
     if (idsChanged)
         mDuplicatedIDs = ::DuplicatedIDs(*this);
     if (orderChanged)
         mOrderedByID = IsOrderedByID(*this);
+    if (Unmeasured() > kMeasuredAtOnce) {
+        if (!mMeasuring) {
+            mMeasuring = true;
+            SetLayout({});
+        }
+        mMeasureLater.start();
+    } else {
+        mMeasuring = false;
+        mMeasureLater.stop();
+        mLengths = {};
+        BlockLengthCache lengths;
+        SetLayout(LayOutSave(Count(), [&](int row) { return MeasuredLength(row, lengths); }));
+    }
+    emit FiguresChanged();
+}
+
+void RecordListModel::MeasureSome()
+{
+    int measured = 0;
+    for (int row = 0; row < Count() && measured < kMeasuredAtOnce; ++row)
+        if (mRows[std::size_t(row)].blockLength < 0) {
+            MeasuredLength(row, mLengths);
+            ++measured;
+        }
+    if (Unmeasured() > kMeasuredAtOnce)
+        mMeasureLater.start();
+    else
+        Refigure(false, false);
+}
+
+void RecordListModel::SetLayout(const SaveLayout& layout)
+{
+    const int limitBefore = mLayout.firstLeftOut;
+    mLayout = layout;
     // The rows from the old first row left out to the new one change their
     // marking (a row past the limit is drawn apart, the first with a line).
     const int limitAfter = mLayout.firstLeftOut;
@@ -222,5 +264,4 @@ void RecordListModel::Refigure(bool idsChanged, bool orderChanged)
         const int last = std::min(std::max(rowOf(limitBefore), rowOf(limitAfter)), Count() - 1);
         emit dataChanged(index(first, 0), index(last, 0));
     }
-    emit FiguresChanged();
 }

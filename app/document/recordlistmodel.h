@@ -4,6 +4,7 @@
 #include "savelayout.h"
 
 #include <QAbstractListModel>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,13 @@ struct RecordRow {
 // between its old and its new place are reported changed, so that views
 // redraw exactly the rows whose marking changed.
 //
+// When many records without a measured block come at once (a base opened,
+// many records pasted), they are measured a few hundred at a time in the
+// event loop's idle turns, so that the window shows the records first: until
+// all are measured LayoutKnown() is false and Layout() is the layout of no
+// records (no row left out); FiguresChanged follows when it is known. A
+// change in the meantime that leaves few to measure measures them at once.
+//
 // Its records change only through the methods under "Changes", which the
 // document's edit steps call (basedocument.h); views get the model as a
 // QAbstractItemModel or read it const.
@@ -51,6 +59,7 @@ public:
     const TQLRecord& Record(int row) const override { return *mRows.at(std::size_t(row)).record; }
 
     const SaveLayout& Layout() const { return mLayout; }
+    bool LayoutKnown() const { return !mMeasuring; }
     int DuplicatedIDs() const { return mDuplicatedIDs; }
     bool OrderedByID() const { return mOrderedByID; }
 
@@ -75,6 +84,9 @@ private:
     // signal a run; more are told as a reset, since a signal a run would cost
     // every view and selection time in proportion to the rows each time.
     static constexpr std::size_t kSignalledRuns = 16;
+    // Up to this many blocks are measured at once, by a change or in one
+    // idle turn (some milliseconds).
+    static constexpr int kMeasuredAtOnce = 256;
 
     void InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
     void InsertByReset(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
@@ -84,9 +96,16 @@ private:
     // gone; orderChanged: the rows may be in another order.
     void Refigure(bool idsChanged, bool orderChanged);
     int MeasuredLength(int row, BlockLengthCache& lengths);
+    int Unmeasured() const;
+    // One idle turn's share of the blocks still to measure.
+    void MeasureSome();
+    void SetLayout(const SaveLayout& layout);
 
     std::vector<RecordRow> mRows;
     SaveLayout mLayout;
+    bool mMeasuring = false;
+    QTimer mMeasureLater;
+    BlockLengthCache mLengths; // while measuring in idle turns
     int mDuplicatedIDs = 0;
     bool mOrderedByID = true;
 };

@@ -33,24 +33,27 @@ QStringList CapacityLines(const BaseFigures& figures)
 {
     const SaveLayout& layout = figures.layout;
     const bool over = layout.leftOut > 0;
-    return {
+    const QString bytes =
         over ? QStringLiteral("Over by %1 bytes").arg(Grouped(BytesOver(layout)))
-             : QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit)),
-        Counted(figures.records, QStringLiteral("1 record"), QStringLiteral("%1 records")),
-        over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
-             : QString(),
-        figures.unsaved ? QStringLiteral("Unsaved changes") : QString(),
-        figures.duplicatedIDs > 0 ? Counted(figures.duplicatedIDs, QStringLiteral("1 duplicate ID"),
-                                            QStringLiteral("%1 duplicate IDs"))
-                                  : QString()};
+             : QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
+    return {figures.layoutKnown ? bytes : QString(),
+            Counted(figures.records, QStringLiteral("1 record"), QStringLiteral("%1 records")),
+            over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
+                 : QString(),
+            figures.unsaved ? QStringLiteral("Unsaved changes") : QString(),
+            figures.duplicatedIDs > 0
+                ? Counted(figures.duplicatedIDs, QStringLiteral("1 duplicate ID"),
+                          QStringLiteral("%1 duplicate IDs"))
+                : QString()};
 }
 
 QString CapacityText(const BaseFigures& figures)
 {
     const SaveLayout& layout = figures.layout;
     QStringList sentences;
-    sentences << QStringLiteral("A save would use %1 of the %2 bytes a base may take.")
-                     .arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
+    if (figures.layoutKnown)
+        sentences << QStringLiteral("A save would use %1 of the %2 bytes a base may take.")
+                         .arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
     sentences << Counted(figures.records, QStringLiteral("The base holds 1 record."),
                          QStringLiteral("The base holds %1 records."));
     if (layout.leftOut > 0)
@@ -112,14 +115,14 @@ void CapacityPanel::ShowFigures()
 {
     const RecordListModel& records = mBase.Records();
     const BaseFigures figures{records.Layout(), records.Count(), records.DuplicatedIDs(),
-                              mBase.Unsaved()};
+                              mBase.Unsaved(), records.LayoutKnown()};
     if (figures == mFigures)
         return;
     mFigures = figures;
     const QStringList lines = CapacityLines(figures);
     for (std::size_t i = 0; i < mLines.size(); ++i)
         mLines[i]->setText(lines[qsizetype(i)]);
-    mBar->setValue(int(std::min(figures.layout.used, kBaseSizeLimit)));
+    mBar->setValue(figures.layoutKnown ? int(std::min(figures.layout.used, kBaseSizeLimit)) : 0);
     // Past the limit the bar is red.
     QPalette palette = mBar->palette();
     palette.setColor(QPalette::Highlight, figures.layout.leftOut > 0

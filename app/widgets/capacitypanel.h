@@ -18,6 +18,9 @@ struct BaseFigures {
     int records = 0;
     int duplicatedIDs = 0;
     bool unsaved = false;
+    // False while the blocks of many new records are still being measured:
+    // the bytes and the rows left out are not known yet.
+    bool layoutKnown = true;
     bool operator==(const BaseFigures&) const = default;
 };
 

@@ -14,7 +14,12 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -96,6 +101,7 @@ private slots:
     void thePanelSaysWhenTheBaseDiffersFromItsFile();
     void thePanelCountsIDsUsedMoreThanOnce();
     void rowsPastTheLimitAreDrawnApart();
+    void manyRecordsShowAtOnceAndTheirFiguresFollow();
     void recordsMoveAndDuplicateByKeysAndComeBackWithUndo();
     void sortByIdKeepsTheOrderOfEqualIds();
     void goToIdFindsTheNextRecordWrappingRound();
@@ -283,6 +289,61 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
     QVERIFY(PanelLines().at(2).startsWith(QStringLiteral("Left out from row ")));
     DrawnRow(mForm->LBQuillon, last + 2);
     QVERIFY(mForm->grab().save(QStringLiteral(SCREENSHOT_PATH)));
+}
+
+void CapacityTest::manyRecordsShowAtOnceAndTheirFiguresFollow()
+{
+    // More records than a change measures at once, of 120-byte blocks: over
+    // the limit, so a save leaves the last ones out.
+    const std::optional<PackedPicture> picture = Lengths().WithBlockLength(120);
+    QVERIFY(picture);
+    std::vector<RecordContent> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({std::uint16_t(i + 1), *picture});
+    const RecordListModel& records = mForm->Records();
+    QSignalSpy changed(&records, &QAbstractItemModel::dataChanged);
+    mForm->Base().InsertRecords(0, rows, QStringLiteral("Paste"), {});
+
+    // The records at once, no figure that is not known yet.
+    QVERIFY(!records.LayoutKnown());
+    QCOMPARE(records.Layout().firstLeftOut, -1);
+    QCOMPARE(PanelLines().mid(0, 3),
+             (QStringList{QString(), QStringLiteral("600 records"), QString()}));
+    QVERIFY(!mForm->CapacityPanel1->toolTip().contains(QStringLiteral("A save would use")));
+
+    // Then what a save would write, and the rows it leaves out redrawn.
+    QTRY_VERIFY(records.LayoutKnown());
+    const SaveOutcome saved = SaveOf(records);
+    const int firstLeftOut = saved.report.firstLeftOut;
+    QVERIFY(firstLeftOut > 0);
+    QCOMPARE(records.Layout().firstLeftOut, firstLeftOut);
+    QCOMPARE(records.Layout().used, saved.used);
+    QCOMPARE(PanelLines().at(2), QStringLiteral("Left out from row %1").arg(firstLeftOut + 1));
+    const auto coversLeftOut = [firstLeftOut](const QList<QVariant>& signal) {
+        return signal.at(0).toModelIndex().row() <= firstLeftOut &&
+               signal.at(1).toModelIndex().row() == 599;
+    };
+    QVERIFY(std::any_of(changed.begin(), changed.end(), coversLeftOut));
+
+    // Records that come back keep their measured blocks: known at once.
+    mForm->Base().History().undo();
+    QVERIFY(records.LayoutKnown());
+    QCOMPARE(PanelLines().at(1), QStringLiteral("0 records"));
+    mForm->Base().History().redo();
+    QVERIFY(records.LayoutKnown());
+    QCOMPARE(records.Layout().firstLeftOut, firstLeftOut);
+
+    // A change that leaves few blocks to measure measures them at once.
+    std::vector<RecordContent> more(rows.begin(), rows.begin() + 400);
+    mForm->Base().InsertRecords(0, more, QStringLiteral("Paste"), {});
+    QVERIFY(!records.LayoutKnown());
+    std::vector<int> most(300);
+    std::iota(most.begin(), most.end(), 0);
+    mForm->Base().DeleteRecords(most, QStringLiteral("Delete"));
+    QVERIFY(records.LayoutKnown());
+    const SaveOutcome after = SaveOf(records);
+    QCOMPARE(records.Layout().used, after.used);
+    QCOMPARE(records.Layout().firstLeftOut, after.report.firstLeftOut);
 }
 
 void CapacityTest::recordsMoveAndDuplicateByKeysAndComeBackWithUndo()

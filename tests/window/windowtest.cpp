@@ -380,6 +380,8 @@ void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records)
     // As a reader fills the list: no step of the history, no row selected.
     form.Base().History().clear();
     form.LBQuillon->SetItemIndex(-1);
+    if (!QTest::qWaitFor([&form] { return form.Records().LayoutKnown(); }))
+        qWarning("the added records were not measured in time");
 }
 
 std::vector<RecordContent> Contents(const TForm1& form)

@@ -175,7 +175,9 @@ ReadBack ReadBase(const QString& path);
 std::vector<int> RowIDs(const TForm1& form);
 
 // Adds pattern records with these IDs at the end of the window's list as a
-// reader does: no step of the history, no row selected afterwards.
+// reader does: no step of the history, no row selected afterwards, and the
+// events handled until what a save would write is known (many records are
+// measured in idle turns).
 void AddRecords(TForm1& form, const std::vector<int>& ids);
 // The same with these records.
 void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records);
