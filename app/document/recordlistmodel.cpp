@@ -201,11 +201,11 @@ void RecordListModel::Change(const std::vector<int>& rows,
     Refigure(idsChanged, idsChanged);
 }
 
-int RecordListModel::MeasuredLength(int row, BlockLengthCache& lengths)
+int RecordListModel::MeasuredLength(int row)
 {
     RecordRow& measured = mRows[std::size_t(row)];
     if (measured.blockLength < 0)
-        measured.blockLength = lengths.Of(measured.record->PicData);
+        measured.blockLength = mLengths.Of(measured.record->PicData);
     return measured.blockLength;
 }
 
@@ -230,9 +230,8 @@ void RecordListModel::Refigure(bool idsChanged, bool orderChanged)
     } else {
         mMeasuring = false;
         mMeasureLater.stop();
+        SetLayout(LayOutSave(Count(), [this](int row) { return MeasuredLength(row); }));
         mLengths = {};
-        BlockLengthCache lengths;
-        SetLayout(LayOutSave(Count(), [&](int row) { return MeasuredLength(row, lengths); }));
     }
     emit FiguresChanged();
 }
@@ -242,7 +241,7 @@ void RecordListModel::MeasureSome()
     int measured = 0;
     for (int row = 0; row < Count() && measured < kMeasuredAtOnce; ++row)
         if (mRows[std::size_t(row)].blockLength < 0) {
-            MeasuredLength(row, mLengths);
+            MeasuredLength(row);
             ++measured;
         }
     if (Unmeasured() > kMeasuredAtOnce)

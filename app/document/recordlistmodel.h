@@ -95,7 +95,7 @@ private:
     // idsChanged: some ID may have changed, or records may have come or
     // gone; orderChanged: the rows may be in another order.
     void Refigure(bool idsChanged, bool orderChanged);
-    int MeasuredLength(int row, BlockLengthCache& lengths);
+    int MeasuredLength(int row);
     int Unmeasured() const;
     // One idle turn's share of the blocks still to measure.
     void MeasureSome();
@@ -105,7 +105,7 @@ private:
     SaveLayout mLayout;
     bool mMeasuring = false;
     QTimer mMeasureLater;
-    BlockLengthCache mLengths; // while measuring in idle turns
+    BlockLengthCache mLengths; // the pictures measured until the layout is known
     int mDuplicatedIDs = 0;
     bool mOrderedByID = true;
 };
