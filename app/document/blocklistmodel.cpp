@@ -1,5 +1,7 @@
 #include "blocklistmodel.h"
 
+#include "displaytext.h"
+
 BlockListModel::BlockListModel(const BlockList& entries, QObject* parent)
     : QAbstractListModel(parent), mEntries(entries)
 {
@@ -19,7 +21,7 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::AccessibleTextRole)
         return QStringLiteral("Entry %1, ID %2")
             .arg(QString::asprintf("%2.2d", index.row() + 1),
-                 QString::asprintf("%3.3d", int(mEntries[std::size_t(index.row())])));
+                 IdText(mEntries[std::size_t(index.row())]));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "recordlistmodel.h"
 
+#include "displaytext.h"
 #include "recordqueries.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::AccessibleTextRole)
         return QStringLiteral("Row %1, ID %2")
             .arg(index.row() + 1)
-            .arg(QString::asprintf("%3.3d", int(Record(index.row()).ID)));
+            .arg(IdText(Record(index.row()).ID));
     return {};
 }
 

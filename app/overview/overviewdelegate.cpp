@@ -1,5 +1,6 @@
 #include "overviewdelegate.h"
 
+#include "displaytext.h"
 #include "picturepainting.h"
 #include "recordfiltermodel.h"
 #include "recordlistmodel.h"
@@ -74,8 +75,7 @@ void OverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     const int lineHeight = QFontMetrics(option.font).height();
     QRect line(cell.left(), frame.bottom() + 1, cell.width(), lineHeight);
-    painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop,
-                      QString::asprintf("%3.3d", int(record.ID)));
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop, IdText(record.ID));
     line.translate(0, lineHeight);
     painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("#%1").arg(row + 1));
 

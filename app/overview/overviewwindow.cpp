@@ -1,6 +1,7 @@
 #include "overviewwindow.h"
 
 #include "basedocument.h"
+#include "displaytext.h"
 #include "exportpictures.h"
 #include "overviewdelegate.h"
 #include "overviewgrid.h"
@@ -26,17 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Numbers as the messages write them: 4,333, whatever the locale.
-QString Grouped(qint64 number)
-{
-    return QLocale(QLocale::English).toString(number);
-}
-
-QString Plural(std::size_t count, const char* one, const char* many)
-{
-    return QString::fromLatin1(count == 1 ? one : many);
-}
 
 // The share of the screen the window takes when it first opens.
 constexpr double kScreenShare = 0.8;
@@ -146,7 +136,7 @@ void OverviewWindow::MakeActions()
     make(FindIDs, "FindIDs", tr("&Find IDs"), {QKeySequence::Find}, nullptr);
 
     const auto plural = [this](const char* one, const char* many) {
-        return Plural(mGrid->SelectedRows().size(), one, many);
+        return Plural(qint64(mGrid->SelectedRows().size()), one, many);
     };
     connect(Duplicate, &QAction::triggered, this, [this, plural] {
         mBase.DuplicateRecords(mGrid->SelectedRows(),
@@ -225,7 +215,7 @@ void OverviewWindow::BindDocument()
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, update);
     connect(mGrid, &OverviewGrid::ZoomRequested, this, &OverviewWindow::SetZoom);
     mGrid->OnMoveTo = [this](const std::vector<int>& rows, int gap) {
-        mBase.MoveRecordsTo(rows, gap, Plural(rows.size(), "Move record", "Move records"));
+        mBase.MoveRecordsTo(rows, gap, Plural(qint64(rows.size()), "Move record", "Move records"));
     };
     mGrid->OnFilesDropped = [this](const QStringList& files, int gap) {
         if (OnImportFiles)
@@ -328,9 +318,10 @@ void OverviewWindow::PasteRecords()
         return;
     // In front of the current record, at the top when there is none.
     const int current = mGrid->CurrentRow();
-    mBase.InsertRecords(std::max(current, 0), records,
-                        Plural(records.size(), "Paste as new record", "Paste as new records"),
-                        {mGrid->SelectedRows(), current});
+    mBase.InsertRecords(
+        std::max(current, 0), records,
+        Plural(qint64(records.size()), "Paste as new record", "Paste as new records"),
+        {mGrid->SelectedRows(), current});
 }
 
 void OverviewWindow::SetRecordIDs()

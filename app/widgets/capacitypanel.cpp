@@ -1,26 +1,15 @@
 #include "capacitypanel.h"
 
 #include "basedocument.h"
+#include "displaytext.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kBarHeight = 5;
-
-// Numbers as the messages write them: 65,536, whatever the locale.
-QString Grouped(qint64 number)
-{
-    return QLocale(QLocale::English).toString(number);
-}
-
-QString Counted(qint64 count, const QString& one, const QString& many)
-{
-    return count == 1 ? one : many.arg(Grouped(count));
-}
 
 qint64 BytesOver(const SaveLayout& layout)
 {
@@ -36,14 +25,12 @@ QStringList CapacityLines(const BaseFigures& figures)
     const QString bytes =
         over ? QStringLiteral("Over by %1 bytes").arg(Grouped(BytesOver(layout)))
              : QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
-    return {figures.layoutKnown ? bytes : QString(),
-            Counted(figures.records, QStringLiteral("1 record"), QStringLiteral("%1 records")),
+    return {figures.layoutKnown ? bytes : QString(), Counted(figures.records, "record", "records"),
             over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
                  : QString(),
             figures.unsaved ? QStringLiteral("Unsaved changes") : QString(),
             figures.duplicatedIDs > 0
-                ? Counted(figures.duplicatedIDs, QStringLiteral("1 duplicate ID"),
-                          QStringLiteral("%1 duplicate IDs"))
+                ? Counted(figures.duplicatedIDs, "duplicate ID", "duplicate IDs")
                 : QString()};
 }
 
@@ -54,21 +41,21 @@ QString CapacityText(const BaseFigures& figures)
     if (figures.layoutKnown)
         sentences << QStringLiteral("A save would use %1 of the %2 bytes a base may take.")
                          .arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
-    sentences << Counted(figures.records, QStringLiteral("The base holds 1 record."),
-                         QStringLiteral("The base holds %1 records."));
+    sentences
+        << QStringLiteral("The base holds %1.").arg(Counted(figures.records, "record", "records"));
     if (layout.leftOut > 0)
         sentences << QStringLiteral("It is over the limit by %1 bytes: a save would leave "
                                     "out %2, from row %3 on.")
                          .arg(Grouped(BytesOver(layout)),
-                              Counted(layout.leftOut, QStringLiteral("1 record"),
-                                      QStringLiteral("%1 records")),
+                              Counted(layout.leftOut, "record", "records"),
                               Grouped(layout.firstLeftOut + 1));
     if (figures.unsaved)
         sentences << QStringLiteral("It has changes that are not saved.");
     if (figures.duplicatedIDs > 0)
-        sentences << Counted(figures.duplicatedIDs,
-                             QStringLiteral("1 ID is used by more than one record."),
-                             QStringLiteral("%1 IDs are used by more than one record each."));
+        sentences << (figures.duplicatedIDs == 1
+                          ? QStringLiteral("1 ID is used by more than one record.")
+                          : QStringLiteral("%1 IDs are used by more than one record each.")
+                                .arg(Grouped(figures.duplicatedIDs)));
     return sentences.join(QLatin1Char('\n'));
 }
 

@@ -2,6 +2,7 @@
 // in place with EdBlockID.
 #include "tform1.h"
 
+#include "displaytext.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
 #include "rowdelegate.h"
@@ -33,7 +34,7 @@ void TForm1::LBBlockListDrawItem(RowCanvas& canvas, int index, const QRect& rect
         return;
     canvas.TextOut(rect.left() + kNumberLeft, rect.top(), QString::asprintf("%2.2d", index + 1));
     canvas.TextOut(rect.left() + kEntryLeft, rect.top(),
-                   QString::asprintf("%3.3d", int(mBase->BlockIDs()[std::size_t(index)])));
+                   IdText(mBase->BlockIDs()[std::size_t(index)]));
 }
 
 void TForm1::LBBlockListDblClick()

@@ -2,6 +2,7 @@
 // Delete record, Change picture and the in-place ID editor EdFlying.
 #include "tform1.h"
 
+#include "displaytext.h"
 #include "filedialog.h"
 #include "flyingedit.h"
 #include "ownerdrawlist.h"
@@ -43,8 +44,7 @@ void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
         return;
     const TQLRecord& record = records.Record(index);
     canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
-    canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop,
-                   QString::asprintf("%3.3d", int(record.ID)));
+    canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop, IdText(record.ID));
     if (index == firstNotSaved)
         canvas.MarkLimit(rect);
 }

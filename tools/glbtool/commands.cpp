@@ -2,6 +2,7 @@
 
 #include "basejson.h"
 #include "console.h"
+#include "displaytext.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -89,7 +90,7 @@ QString BlockListLine(const BlockList& blockIDs)
 {
     QStringList ids;
     for (std::uint16_t id : blockIDs)
-        ids.append(QString::asprintf("%3.3d", int(id)));
+        ids.append(IdText(id));
     return ids.join(QLatin1Char(' '));
 }
 

@@ -1,7 +1,5 @@
 #include "console.h"
 
-#include <QLocale>
-
 #include <cstdio>
 
 namespace {
@@ -28,10 +26,4 @@ void PrintLine(const QString& line)
 void PrintError(const QString& line)
 {
     (void)Write(stderr, (QStringLiteral("glbtool: ") + line + QLatin1Char('\n')).toUtf8());
-}
-
-QString Grouped(qint64 number)
-{
-    QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(number);
 }

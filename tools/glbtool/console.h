@@ -15,7 +15,3 @@ inline constexpr int kExitUsage = 2;      // wrong usage; the usage text is show
 void PrintLine(const QString& line);
 // One error line to standard error, after the program's name.
 void PrintError(const QString& line);
-
-// A number with thousands separated by commas, the way the messages write
-// sizes ("65,536"), whatever the machine's locale.
-QString Grouped(qint64 number);
