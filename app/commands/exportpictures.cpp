@@ -1,5 +1,6 @@
 #include "exportpictures.h"
 
+#include "displaytext.h"
 #include "filedialog.h"
 #include "messageboxes.h"
 #include "pictureexport.h"
@@ -34,7 +35,7 @@ bool MayReplace(QWidget* owner, const QString& title, const QDir& folder, const 
             ? QObject::tr("A file of that name is in %1 already: %2.\nReplace it?")
                   .arg(where, listed)
             : QObject::tr("%1 files of those names are in %2 already: %3.\nReplace them?")
-                  .arg(QString::number(there.size()), where, listed);
+                  .arg(Grouped(there.size()), where, listed);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
     QAbstractButton* replace = box.addButton(QObject::tr("&Replace"), QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));
@@ -77,7 +78,7 @@ void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& t
                      rows.size() == 1 ? QObject::tr("1 picture was written to %1.")
                                             .arg(QDir::toNativeSeparators(folder.path()))
                                       : QObject::tr("%1 pictures were written to %2.")
-                                            .arg(QString::number(rows.size()),
+                                            .arg(Grouped(qint64(rows.size())),
                                                  QDir::toNativeSeparators(folder.path())),
                      QMessageBox::Ok, owner);
     done.exec();

@@ -1,5 +1,7 @@
 #include "importpictures.h"
 
+#include "displaytext.h"
+
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
@@ -155,14 +157,14 @@ void ShowRefusedPictures(QWidget* owner, const QStringList& refused)
 {
     if (refused.isEmpty())
         return;
-    QString text = refused.size() == 1
-                       ? QObject::tr("1 file could not be imported:")
-                       : QObject::tr("%1 files could not be imported:").arg(refused.size());
+    QString text =
+        refused.size() == 1
+            ? QObject::tr("1 file could not be imported:")
+            : QObject::tr("%1 files could not be imported:").arg(Grouped(refused.size()));
     text += QLatin1Char('\n') + refused.mid(0, kRefusalsShown).join(QLatin1Char('\n'));
     if (refused.size() > kRefusalsShown)
-        text +=
-            QLatin1Char('\n') +
-            QObject::tr("... and %1 more (see the details).").arg(refused.size() - kRefusalsShown);
+        text += QLatin1Char('\n') + QObject::tr("... and %1 more (see the details).")
+                                        .arg(Grouped(refused.size() - kRefusalsShown));
     QMessageBox box(QMessageBox::Warning, QObject::tr("Import pictures"), text, QMessageBox::Ok,
                     owner);
     if (refused.size() > kRefusalsShown)

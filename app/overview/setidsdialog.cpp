@@ -1,5 +1,7 @@
 #include "setidsdialog.h"
 
+#include "displaytext.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -13,8 +15,9 @@ SetIDsDialog::SetIDsDialog(int records, std::uint16_t firstID, QWidget* parent) 
 {
     setWindowTitle(tr("Set IDs"));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(records == 1 ? tr("The selected record gets:")
-                                              : tr("The %1 selected records get:").arg(records),
+    column->addWidget(new QLabel(records == 1
+                                     ? tr("The selected record gets:")
+                                     : tr("The %1 selected records get:").arg(Grouped(records)),
                                  this));
     mSame = new QRadioButton(tr("&One ID for all"), this);
     mSame->setObjectName(QStringLiteral("SameID"));

@@ -18,8 +18,9 @@ struct ConvertChoices;
 // sets no title, folder or starting name of its own; it remembers the last
 // file chosen in it and shows it as the starting name next time, and keeps
 // the filter last chosen. A name typed without an extension gets the default
-// one; a typed name of a file that does not exist is accepted, and the save
-// dialog replaces an existing file without asking.
+// one; a typed name of a file that does not exist is accepted, and a save
+// dialog replaces an existing file without asking unless ConfirmOverwrite()
+// was called.
 //
 // Qt builds all the controls of its dialog as soon as the dialog is made,
 // which would cost the editor's start more than the rest of its window. So

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 
 namespace {
 
@@ -73,6 +74,16 @@ void CommandStates::UpdateRecordCommands()
     mForm.ExportAllPictures1->setEnabled(count > 0);
     mForm.GoToID1->setEnabled(count > 0);
     mForm.SortRecordsByID1->setEnabled(!records.OrderedByID());
+    // A click on a button moves the focus to it, so the focus does not
+    // matter: only whether there is a record to act on. A button that goes
+    // while it has the focus (the last record deleted) gives it to the
+    // records, not to the next control, the block list, where the next Del
+    // would clear an entry.
+    for (QPushButton* button : {mForm.BtnChangePicture, mForm.BtnDeleteRecord}) {
+        if (row < 0 && mForm.focusWidget() == button)
+            mForm.LBQuillon->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(row >= 0);
+    }
     if (mForm.EnteredEditor())
         return;
     mForm.Copy1->setEnabled(selected);

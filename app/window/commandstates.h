@@ -18,8 +18,8 @@ class TForm1;
 //   typing in place of the history's Undo and Redo, and Copy and Paste act on
 //   its text: Copy with text selected, Paste with text on the clipboard.
 // Undo and Redo themselves are enabled by the history (QUndoStack's actions).
-// The buttons of the record group stay enabled: a click with no record
-// selected does nothing.
+// Change picture and Delete record are enabled with a record selected; Add
+// record always.
 class CommandStates final : public QObject {
     Q_OBJECT
 public:

@@ -6,8 +6,14 @@
 #include "filedialog.h"
 #include "messageboxes.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QSessionManager>
+
 void TForm1::New1Click()
 {
+    if (!SavedOrDiscarded())
+        return;
     ClearBase();
     StartedBase();
 }
@@ -19,7 +25,7 @@ void TForm1::ClearBase()
 
 void TForm1::Open1Click()
 {
-    if (OpenDialog1->Execute())
+    if (SavedOrDiscarded() && OpenDialog1->Execute())
         OpenFile(OpenDialog1->FileName());
 }
 
@@ -38,8 +44,56 @@ void TForm1::OpenFile(const QString& path)
 void TForm1::Importoldbase1Click()
 {
     // An imported base is bound to no file: the next Save asks for a name.
-    if (OpenDialog1->Execute() && ImportOldBase(OpenDialog1->FileName()))
+    if (SavedOrDiscarded() && OpenDialog1->Execute() && ImportOldBase(OpenDialog1->FileName()))
         StartedBase();
+}
+
+void TForm1::OpenDroppedBase(const QString& path)
+{
+    if (SavedOrDiscarded())
+        OpenFile(path);
+}
+
+bool TForm1::SavedOrDiscarded()
+{
+    if (!mBase->Unsaved())
+        return true;
+    const QString& fileName = mBase->FileName();
+    switch (AskSaveChanges(this, fileName.isEmpty() ? QStringLiteral("Untitled")
+                                                    : QFileInfo(fileName).fileName())) {
+    case SaveChangesAnswer::Save:
+        Save1Click();
+        // A save cancelled, failed or leaving records out at the size limit
+        // has not kept the base whole: the command does not go on.
+        return !mBase->Unsaved();
+    case SaveChangesAnswer::Discard:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The user agreed to end the session with the base as it is.
+    if (mLeaveAgreed || SavedOrDiscarded())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::CommitSessionData(QSessionManager& manager)
+{
+    // The desktop is logging out: with unsaved changes, the user is asked
+    // as for Exit, and Cancel cancels the logout. Where the session manager
+    // allows no question, nothing can be asked and nothing is saved.
+    if (manager.allowsInteraction()) {
+        mLeaveAgreed = SavedOrDiscarded();
+        if (!mLeaveAgreed)
+            manager.cancel();
+        manager.release();
+    }
 }
 
 void TForm1::Save1Click()
@@ -73,13 +127,26 @@ void TForm1::About1Click()
 bool TForm1::LoadBase(const QString& path, LoadReport* report)
 {
     WindowMessageSink messages(this);
-    return mBase->LoadBase(path, messages, report);
+    LoadReport local;
+    LoadReport& read = report ? *report : local;
+    if (mBase->LoadBase(path, messages, &read))
+        return true;
+    // A file that is no base has said so; one that could not be read at all
+    // says why too.
+    if (!messages.Shown())
+        ShowOpenFailure(this, path, read.reason);
+    return false;
 }
 
 bool TForm1::ImportOldBase(const QString& path)
 {
     WindowMessageSink messages(this);
-    return mBase->ImportOldBase(path, messages);
+    LoadReport report;
+    if (mBase->ImportOldBase(path, messages, &report))
+        return true;
+    if (!messages.Shown())
+        ShowOpenFailure(this, path, report.reason);
+    return false;
 }
 
 bool TForm1::SaveBase(const QString& path)

@@ -14,6 +14,7 @@
 #include "rowdelegate.h"
 #include "standardkeys.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLayout>
@@ -398,6 +399,8 @@ void TForm1::CreateDialogs()
     SaveDialog1 =
         new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("bin"), BaseFilters());
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    // Save As... never replaces another file without the user's word.
+    SaveDialog1->ConfirmOverwrite();
 }
 
 void TForm1::BindEvents()
@@ -460,9 +463,11 @@ void TForm1::BindDocument()
     connect(mBase.get(), &BaseDocument::SelectionRequested, this, &TForm1::ShowRecordSelection);
     connect(mBase.get(), &BaseDocument::BlockRowRequested, this, &TForm1::ShowBlockRow);
     mDrops = new RecordDrops(*mBase, *LBQuillon, *PaintBox1, *this);
-    connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenFile);
+    connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenDroppedBase);
     connect(mDrops, &RecordDrops::PicturesDropped, this, &TForm1::TakeDroppedPictures);
     connect(mDrops, &RecordDrops::AboutToChange, this, &TForm1::CommitEditors);
     mCommandStates = new CommandStates(*this);
+    connect(&mBase->History(), &QUndoStack::indexChanged, this, [this] { mLeaveAgreed = false; });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitSessionData);
     UpdateTitle();
 }

@@ -9,7 +9,10 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,50 @@ private:
     }
 };
 
+// While the application object is made: when no platform can start (no
+// display to connect to), Qt ends the program with a long message that
+// advises reinstalling it, and an abort (exit code 134). The program says in
+// one line what is missing and ends with exit code 1 instead. The window
+// system's warnings on the way are held back, and passed on only when the
+// start succeeds after all.
+class DisplayNeeded {
+public:
+    DisplayNeeded() : mPrevious(qInstallMessageHandler(&DisplayNeeded::Handle)) { sHeld = &mHeld; }
+    ~DisplayNeeded()
+    {
+        qInstallMessageHandler(mPrevious);
+        sHeld = nullptr;
+        for (const Held& message : mHeld)
+            mPrevious(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category),
+                      message.text);
+    }
+    DisplayNeeded(const DisplayNeeded&) = delete;
+    DisplayNeeded& operator=(const DisplayNeeded&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        const char* category; // Qt's categories are names that live as long as the program
+        QString text;
+    };
+
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            std::fputs("glintbook: needs a display (an X11 or Wayland desktop session), and none "
+                       "could be reached\n",
+                       stderr);
+            std::_Exit(1);
+        }
+        if (sHeld)
+            sHeld->push_back({type, context.category, text});
+    }
+
+    static inline std::vector<Held>* sHeld = nullptr;
+    QtMessageHandler mPrevious;
+    std::vector<Held> mHeld;
+};
+
 void SetHintHidePause(QWidget& window, int milliseconds)
 {
     for (QWidget* control : window.findChildren<QWidget*>())
@@ -56,7 +103,9 @@ void SetHintHidePause(QWidget& window, int milliseconds)
 int RunGlintbook(int argc, char** argv)
 {
     ApplicationArguments arguments(argc, argv);
+    std::optional<DisplayNeeded> displayNeeded(std::in_place);
     GlintbookApplication application(arguments.Count(), arguments.Values());
+    displayNeeded.reset();
     const QString startFile = FileNamedOnCommandLine(application);
     if (arguments.OnlyPrints()) {
         // The parse did not end the program: the help or version option seen

@@ -2,6 +2,7 @@
 
 #include "commandstates.h"
 #include "flyingedit.h"
+#include "modalfocus.h"
 #include "ownerdrawlist.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), mBase(std::make_unique<BaseDocument>())
 {
+    // After every dialog and question, the focus goes back where it was.
+    ModalFocus::Install();
     CreateComponents();
     BindEvents();
     BindDocument();

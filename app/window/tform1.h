@@ -23,6 +23,7 @@ class QGroupBox;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSessionManager;
 class QStatusBar;
 class RecordDrops;
 class RecordPreview;
@@ -114,6 +115,9 @@ public:
 
     // What Open... does once a file is chosen.
     void OpenFile(const QString& path);
+    // A base dropped on the window: opened as Open... opens it, once unsaved
+    // changes were saved or discarded.
+    void OpenDroppedBase(const QString& path);
 
     // The base in memory.
     BaseDocument& Base() const { return *mBase; }
@@ -185,7 +189,19 @@ public:
     void EdBlockIDKeyPress(QChar& key);
     void EdBlockIDExit();
 
+protected:
+    // Exit, the window's close button: asks first when the base has unsaved
+    // changes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // True when the base may be set aside by New, Open..., Import old
+    // base..., a dropped base or the end of the program: it has no unsaved
+    // changes, or the user, asked, chose Save and the save kept all of it,
+    // or chose Discard.
+    [[nodiscard]] bool SavedOrDiscarded();
+    // The desktop's session is ending (logout).
+    void CommitSessionData(QSessionManager& manager);
     // The form description: every control with its place, captions, hints
     // and shortcuts; then the handlers bound to their events, and the views
     // bound to the document.
@@ -237,4 +253,7 @@ private:
     RecordDrops* mDrops = nullptr;
     CommandStates* mCommandStates = nullptr;
     OverviewWindow* mOverview = nullptr; // a window of its own, made when first shown
+    // The user agreed, as the desktop's session ended, to end with the base as
+    // it is; undone by the next change.
+    bool mLeaveAgreed = false;
 };

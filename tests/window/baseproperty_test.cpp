@@ -255,7 +255,12 @@ private:
     QString SaveAs();
     QString FailedOpen();
     QString OpenOrImport();
+    // With unsaved changes, New, Open... and Import old base... ask first;
+    // the answer is chosen at random, Discard or Cancel. Returns whether the
+    // command goes on.
+    bool AnswerSaveChanges(ModalAnswers& answers);
 
+    bool mOnDeleteButton = false; // the focus Elsewhere is on Delete record
     // The plain model following what the window did.
     void InsertRecord(int row, PlainRecord record, const QString& text);
     void DeleteSelected();
@@ -303,6 +308,15 @@ void BasePropertyTest::randomActionsMatchAPlainModel()
         const QString what = Act();
         if (QTest::currentTestFailed())
             return;
+        // Delete record, disabled once no record is selected, gives the
+        // focus it had to the records.
+        if (mPlain.focus != Focus::Elsewhere) {
+            mOnDeleteButton = false;
+        } else if (mOnDeleteButton && mPlain.selected < 0) {
+            mPlain.focus = Focus::Records;
+            mPlain.RecordsRefocused();
+            mOnDeleteButton = false;
+        }
         done << what;
         difference = Differences();
         if (!difference.isEmpty()) {
@@ -427,14 +441,21 @@ QString BasePropertyTest::ClickBlockRow()
 
 QString BasePropertyTest::Button()
 {
-    mPlain.focus = Focus::Elsewhere;
     if (Below(2) == 0) {
+        mPlain.focus = Focus::Elsewhere;
+        mOnDeleteButton = false;
         QTest::mouseClick(mForm->BtnAddRecord, Qt::LeftButton);
         InsertRecord(mPlain.selected < 0 ? mPlain.Count() : mPlain.selected,
                      mPlain.New(0, AllWhite()), QStringLiteral("Add record"));
         return QStringLiteral("Add record");
     }
+    // Disabled with no record selected: the click takes no focus and does
+    // nothing.
     QTest::mouseClick(mForm->BtnDeleteRecord, Qt::LeftButton);
+    if (mPlain.selected < 0)
+        return QStringLiteral("Delete record, disabled");
+    mPlain.focus = Focus::Elsewhere;
+    mOnDeleteButton = true;
     DeleteSelected();
     return QStringLiteral("Delete record");
 }
@@ -642,7 +663,10 @@ QString BasePropertyTest::SaveAs()
     const PlainLayout layout = LayoutOf(mPlain.Now().records);
     ModalAnswers answers(mForm.get());
     BoxSeen box;
-    if (!saveKey)
+    // Save As... asks before it replaces a file, and Yes replaces it.
+    if (!saveKey && QFileInfo::exists(path))
+        answers.TypeExistingFileName(path, true);
+    else if (!saveKey)
         answers.TypeFileName(path);
     if (layout.leftOut > 0)
         answers.PressOk(&box);
@@ -696,10 +720,25 @@ QString BasePropertyTest::SaveAs()
     return what;
 }
 
+bool BasePropertyTest::AnswerSaveChanges(ModalAnswers& answers)
+{
+    if (!mPlain.Unsaved())
+        return true;
+    const bool discard = Below(2) == 0;
+    answers.AnswerSaveChanges(discard ? QMessageBox::Discard : QMessageBox::Cancel);
+    return discard;
+}
+
 QString BasePropertyTest::FailedOpen()
 {
     const int which = Below(4);
     ModalAnswers answers(mForm.get());
+    if (!AnswerSaveChanges(answers)) {
+        Press(which == 3 ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
+        if (!answers.Finished())
+            return QStringLiteral("an open, cancelled: the dialogs were not as expected");
+        return QStringLiteral("an open, cancelled at its question");
+    }
     BoxSeen box;
     QString message;
     if (which == 3) {
@@ -731,13 +770,24 @@ QString BasePropertyTest::FailedOpen()
 
 QString BasePropertyTest::OpenOrImport()
 {
+    ModalAnswers answers(mForm.get());
+    const bool goesOn = AnswerSaveChanges(answers);
     if (Below(8) == 0) {
         Press(Qt::Key_N, Qt::ControlModifier);
+        if (!answers.Finished())
+            return QStringLiteral("New: the dialogs were not as expected");
+        if (!goesOn)
+            return QStringLiteral("New, cancelled at its question");
         mPlain.Start({}, {}, true);
         return QStringLiteral("New");
     }
     const PreparedBase& base = mBases[std::size_t(Below(int(mBases.size())))];
-    ModalAnswers answers(mForm.get());
+    if (!goesOn) {
+        Press(base.old ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
+        if (!answers.Finished())
+            return QStringLiteral("an open, cancelled: the dialogs were not as expected");
+        return QStringLiteral("an open, cancelled at its question");
+    }
     answers.TypeFileName(base.path);
     Press(base.old ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
     const QString what =
@@ -940,10 +990,14 @@ QString BasePropertyTest::CommandDifferences()
         if (action->isEnabled() != enabled)
             return QStringLiteral("%1 is %2")
                 .arg(action->objectName(), enabled ? "disabled" : "enabled");
-    for (const QPushButton* button :
-         {mForm->BtnAddRecord, mForm->BtnDeleteRecord, mForm->BtnChangePicture})
-        if (!button->isEnabled())
-            return button->objectName() + QStringLiteral(" is disabled");
+    const std::pair<const QPushButton*, bool> buttons[] = {
+        {mForm->BtnAddRecord, true},
+        {mForm->BtnDeleteRecord, row >= 0},
+        {mForm->BtnChangePicture, row >= 0},
+    };
+    for (const auto& [button, enabled] : buttons)
+        if (button->isEnabled() != enabled)
+            return button->objectName() + QLatin1String(enabled ? " is disabled" : " is enabled");
     const QString undo =
         Caption(QStringLiteral("&Undo"), plain.CanUndo(),
                 plain.CanUndo() ? plain.steps[std::size_t(plain.current) - 1].text : QString());

@@ -165,9 +165,11 @@ void CommandStatesTest::aCommandIsEnabledOnlyWhenItWouldAct()
             shown << name;
     shown.sort();
     QCOMPARE(shown.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
-    for (const QPushButton* button :
-         {mForm->BtnChangePicture, mForm->BtnAddRecord, mForm->BtnDeleteRecord})
-        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    // Change picture and Delete record with a record to act on, wherever
+    // the focus is; Add record always.
+    QVERIFY(mForm->BtnAddRecord->isEnabled());
+    for (const QPushButton* button : {mForm->BtnChangePicture, mForm->BtnDeleteRecord})
+        QVERIFY2(button->isEnabled() == (selected >= 0), qPrintable(button->objectName()));
 
     // The keys and menu items of the commands that are not enabled do
     // nothing: no change, no dialog, the clipboard as it was. A move's key

@@ -126,7 +126,7 @@ void FailedOpenTest::aFileThatIsNoBaseLeavesTheWindowAsItWas_data()
     QTest::addColumn<QString>("how"); // "open", "import", "drop on a row", "drop on the blocks"
     QTest::addColumn<QByteArray>("bytes"); // the file's; null: no such file
     QTest::addColumn<bool>("taken");       // a drop: taken while it is dragged
-    QTest::addColumn<QString>("message");  // what the reader says; empty: nothing
+    QTest::addColumn<QString>("message");  // what the window says; empty: nothing
 
     const QByteArray text = QByteArray("Notes, not a base.\n").repeated(4);
     const QByteArray tooShort("QLN\0\0\0\0\0\0\0", 10);
@@ -140,9 +140,12 @@ void FailedOpenTest::aFileThatIsNoBaseLeavesTheWindowAsItWas_data()
     QTest::newRow("Open... a text file") << "open" << text << false << notCompressed;
     QTest::newRow("Open... an old base") << "open" << old << false << notCompressed;
     QTest::newRow("Open... ten bytes") << "open" << tooShort << false << notV2;
-    // The reader says nothing when the header itself is cut short.
-    QTest::newRow("Open... a base cut short in its header") << "open" << cutHeader << false << "";
-    QTest::newRow("Open... no such file") << "open" << QByteArray() << false << "";
+    // A file that could not be read at all: the window says so, and why on a
+    // line of its own.
+    const QString notRead = QStringLiteral("The base could not be opened from %1.");
+    QTest::newRow("Open... a base cut short in its header")
+        << "open" << cutHeader << false << notRead;
+    QTest::newRow("Open... no such file") << "open" << QByteArray() << false << notRead;
     QTest::newRow("Import old base... a base") << "import" << base << false << notOld;
     QTest::newRow("Import old base... a text file") << "import" << text << false << notOld;
     QTest::newRow("a text file dropped on a row") << "drop on a row" << text << false << "";
@@ -171,7 +174,11 @@ void FailedOpenTest::aFileThatIsNoBaseLeavesTheWindowAsItWas()
 
     ModalAnswers answers(mForm.get());
     BoxSeen box;
-    if (how == QStringLiteral("open") || how == QStringLiteral("import"))
+    const bool dialog = how == QStringLiteral("open") || how == QStringLiteral("import");
+    // The edited base is not set aside without a word: Discard goes on.
+    if (dialog || taken)
+        answers.AnswerSaveChanges(QMessageBox::Discard);
+    if (dialog)
         answers.TypeFileName(path);
     if (!message.isEmpty())
         answers.PressOk(&box);
@@ -190,7 +197,11 @@ void FailedOpenTest::aFileThatIsNoBaseLeavesTheWindowAsItWas()
     QVERIFY(answers.Finished());
     if (!message.isEmpty()) {
         QCOMPARE(box.title, QStringLiteral("GLB II"));
-        QCOMPARE(box.text, message);
+        if (message.contains(QLatin1String("%1")))
+            QVERIFY2(box.text.startsWith(message.arg(path) + QLatin1Char('\n')),
+                     qPrintable(box.text));
+        else
+            QCOMPARE(box.text, message);
     }
     QCOMPARE(StateOf(*mForm), before);
 
@@ -246,11 +257,14 @@ void FailedOpenTest::aBaseWithAnotherExtensionDroppedOpens()
     StartWithAnEditedBase();
     const QString path = Path(QStringLiteral("base.dat"));
     QVERIFY(WriteBase(path, {5, 6}));
+    ModalAnswers answers(mForm.get());
+    answers.AnswerSaveChanges(QMessageBox::Discard); // the edited base
     const DropSeen seen =
         DragAndDrop(mForm->LBBlockList->viewport(), QPoint(10, 10), *FileData({path}));
     QVERIFY(seen.taken);
     QVERIFY(seen.dropped);
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{5, 6}));
+    QVERIFY(answers.Finished());
+    QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 6}));
     QCOMPARE(mForm->BoundFileName(), path);
     QCOMPARE(mForm->windowTitle(), QStringLiteral("GlintbookII - base.dat"));
     QCOMPARE(mForm->Base().History().count(), 0);

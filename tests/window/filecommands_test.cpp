@@ -91,10 +91,12 @@ void FileCommandsTest::startState()
             control->objectName() != QStringLiteral("CapacityPanel1"))
             QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
 
-    // The focus goes round the controls in their tab order.
+    // The focus goes round the controls in their tab order; Change picture
+    // and Delete record wait for a record to act on.
     QCOMPARE(QApplication::focusWidget(), form.LBQuillon);
-    const QWidget* order[] = {form.BtnChangePicture, form.BtnAddRecord, form.BtnDeleteRecord,
-                              form.LBBlockList, form.LBQuillon};
+    QVERIFY(!form.BtnChangePicture->isEnabled());
+    QVERIFY(!form.BtnDeleteRecord->isEnabled());
+    const QWidget* order[] = {form.BtnAddRecord, form.LBBlockList, form.LBQuillon};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -223,6 +225,9 @@ void FileCommandsTest::shortcuts()
     QCOMPARE(mForm->Records().Count(), 1);
     ModalAnswers answers(mForm.get());
     DialogSeen seen;
+    // New, Open... and Import old base... ask first about the record added.
+    if (dialog != QLatin1String("SaveDialog1"))
+        answers.AnswerSaveChanges(QMessageBox::Discard);
     if (!dialog.isEmpty())
         answers.CancelDialog(&seen);
     QTest::keyClick(mForm->LBQuillon, key.key(), key.keyboardModifiers());
@@ -290,13 +295,15 @@ void FileCommandsTest::openCancelledChangesNothing()
 void FileCommandsTest::openRefusedFile_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // written unless null
-    QTest::addColumn<QString>("message");  // empty: no message
+    QTest::addColumn<QString>("message");
 
     QTest::newRow("wrong magic") << QByteArray("QLX\0" + QByteArray(40, '\0'), 44)
                                  << "This file is not new Quillon base (compressed)";
     QTest::newRow("too short") << QByteArray("QLN\0\0\0", 6)
                                << "This file is not new Quillon base (v2).";
-    QTest::newRow("no such file") << QByteArray() << "";
+    // The file's path is put in front of the message below.
+    QTest::newRow("no such file") << QByteArray()
+                                  << ".\nThe file cannot be opened: No such file or directory.";
 }
 
 void FileCommandsTest::openRefusedFile()
@@ -316,20 +323,20 @@ void FileCommandsTest::openRefusedFile()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    if (bytes.isNull())
+        message = QStringLiteral("The base could not be opened from ") + refused + message;
     ModalAnswers answers(mForm.get());
     BoxSeen box;
+    answers.AnswerSaveChanges(QMessageBox::Discard); // the delete
     answers.TypeFileName(refused);
-    if (!message.isEmpty())
-        answers.PressOk(&box);
+    answers.PressOk(&box);
     mForm->Open1->trigger();
     QVERIFY(answers.Finished());
-    if (!message.isEmpty()) {
-        QCOMPARE(box.title, QStringLiteral("GLB II"));
-        QCOMPARE(box.text, message);
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(box.hasOwner);
-    }
+    QCOMPARE(box.title, QStringLiteral("GLB II"));
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box.hasOwner);
     // The base that was open stays as it was, bound to its file, with its
     // history: one wrong file costs the user nothing.
     QCOMPARE(RowIDs(*mForm), (std::vector<int>{1, 2}));
@@ -485,13 +492,20 @@ void FileCommandsTest::saveAsTypedName()
     mForm->BtnAddRecord->click();
     ModalAnswers answers(mForm.get());
     DialogSeen seen;
-    answers.TypeFileName(Path(typed), &seen);
+    QString question;
+    if (existing)
+        answers.TypeExistingFileName(Path(typed), true, &question);
+    else
+        answers.TypeFileName(Path(typed), &seen);
     QTest::keyClick(mForm->LBQuillon, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-    // No question about the existing file.
     QVERIFY(answers.Finished());
-    QVERIFY(!seen.confirmsOverwrite);
-    QCOMPARE(seen.filters,
-             (QStringList{QStringLiteral("BIN files (*.bin)"), QStringLiteral("All files (*.*)")}));
+    // The existing file is replaced only once the user said Yes.
+    QCOMPARE(question.contains(written), existing);
+    if (!existing) {
+        QVERIFY(seen.confirmsOverwrite);
+        QCOMPARE(seen.filters, (QStringList{QStringLiteral("BIN files (*.bin)"),
+                                            QStringLiteral("All files (*.*)")}));
+    }
     const ReadBack back = ReadBase(Path(written));
     QVERIFY(back.ok);
     QCOMPARE(back.ids, (std::vector<int>{0, 0}));
@@ -586,9 +600,12 @@ void FileCommandsTest::exitEndsAtOnce_data()
 void FileCommandsTest::exitEndsAtOnce()
 {
     QFETCH(int, how);
-    // With an ID half typed: the editor goes with the window.
-    mForm->BtnAddRecord->click();
-    mForm->LBQuillon->setFocus();
+    // With no unsaved changes and an ID half typed: the editor goes with the
+    // window, and nothing asks.
+    const QString path = Path(QStringLiteral("clean.bin"));
+    QVERIFY(WriteBase(path, {1}));
+    QVERIFY(OpenThroughDialog(*mForm, path));
+    ClickRow(mForm->LBQuillon, 0);
     Type(QStringLiteral("4"));
     QVERIFY(mForm->EdFlying->isVisible());
     ModalAnswers answers(mForm.get());
@@ -700,13 +717,13 @@ void FileCommandsTest::openEditorIsClosedByAcceptedOpenButNotByCancelledOne()
     QVERIFY(mForm->EdBlockID->isVisible());
 
     ModalAnswers answers(mForm.get());
-    answers.CancelDialog();
+    answers.AnswerSaveChanges(QMessageBox::Discard).CancelDialog();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(answers.Finished());
     QTRY_COMPARE(QApplication::focusWidget(), mForm->EdBlockID);
     QCOMPARE(mForm->EdBlockID->text(), QStringLiteral("9"));
 
-    answers.TypeFileName(path);
+    answers.AnswerSaveChanges(QMessageBox::Discard).TypeFileName(path);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(answers.Finished());
     QVERIFY(mForm->EdBlockID->isHidden());

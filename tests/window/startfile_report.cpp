@@ -1,7 +1,8 @@
 // The editor's own program start, linked with a start-up check that runs the
 // library's check and then reports on standard output what the window holds
 // once the file named on the command line was opened: the title, the records,
-// the bound file, the platform and any message box, which it answers with OK.
+// the bound file, the platform and any message box (its lines joined by " / "),
+// which it answers with OK.
 // Then it closes the window, which ends the program.
 #include "windowtest.h"
 
@@ -42,7 +43,8 @@ void ReportWindow(TForm1& form, const BoxSeen& box)
     Report(QStringLiteral("file: ") + form.BoundFileName());
     if (box.seen)
         Report(QStringLiteral("box: %1 | %2 | %3")
-                   .arg(box.title, box.text,
+                   .arg(box.title,
+                        QString(box.text).replace(QLatin1Char('\n'), QStringLiteral(" / ")),
                         QLatin1String(box.hasOwner ? "owned by the window" : "no owner")));
 }
 

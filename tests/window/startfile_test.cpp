@@ -107,8 +107,12 @@ void StartFileTest::fileOpenedAtStart_data()
         << Report(empty, {}, {},
                   QStringLiteral("GLB II | This file is not new Quillon base (compressed) | "
                                  "owned by the window"));
-    QTest::newRow("a missing file, as Open... says nothing")
-        << QStringList{Path(QStringLiteral("missing.bin"))} << offscreen << Report(empty, {}, {});
+    QTest::newRow("a missing file, as Open... says")
+        << QStringList{Path(QStringLiteral("missing.bin"))} << offscreen
+        << Report(empty, {}, {},
+                  QStringLiteral("GLB II | The base could not be opened from %1. / The file cannot "
+                                 "be opened: No such file or directory. | owned by the window")
+                      .arg(Path(QStringLiteral("missing.bin"))));
     // The environment names a platform that cannot start without a display:
     // only the option lets the program start.
     QTest::newRow("Qt's own options around the file")
@@ -175,6 +179,14 @@ void StartFileTest::optionsThatEndTheProgram_data()
     QTest::newRow("an unknown option")
         << QStringList{QStringLiteral("--frobnicate"), Path(QStringLiteral("good.bin"))}
         << offscreen << 1 << QString() << unknown;
+    // Anything else needs the window, and says so in one line.
+    const QString needsDisplay = QStringLiteral("needs a display");
+    QTest::newRow("a file, no display") << QStringList{Path(QStringLiteral("good.bin"))}
+                                        << noDisplay << 1 << QString() << needsDisplay;
+    QTest::newRow("nothing, no display")
+        << QStringList() << noDisplay << 1 << QString() << needsDisplay;
+    QTest::newRow("an unknown option, no display") << QStringList{QStringLiteral("--frobnicate")}
+                                                   << noDisplay << 1 << QString() << needsDisplay;
     QTest::newRow("an unknown option beside --help, no display")
         << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("--help")} << noDisplay << 1
         << QString() << unknown;
@@ -198,6 +210,9 @@ void StartFileTest::optionsThatEndTheProgram()
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    // Said in one line, with nothing of Qt's around it.
+    if (err == QStringLiteral("needs a display"))
+        QVERIFY2(run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(StartFileTest)

@@ -294,6 +294,7 @@ void UndoTest::newOpenAndImportStartAFreshHistory()
         PressKey(mForm->LBQuillon, Qt::Key_Insert);
         QVERIFY(mForm->Undo1->isEnabled());
         ModalAnswers answers(mForm.get());
+        answers.AnswerSaveChanges(QMessageBox::Discard);
         if (command == QStringLiteral("New")) {
             mForm->New1->trigger();
         } else {

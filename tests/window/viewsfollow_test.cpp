@@ -328,6 +328,9 @@ void ViewsFollowTest::unsavedChangesAfterSavesThatLeftRecordsOut()
         const bool leavesOut = LayoutOf(RecordsOf(*mForm)).leftOut > 0;
         ModalAnswers answers(mForm.get());
         BoxSeen box;
+        // Setting aside a base with unsaved changes asks first.
+        if (mForm->Base().Unsaved() && QStringLiteral("opmin").contains(step))
+            answers.AnswerSaveChanges(QMessageBox::Discard);
         if (step == u'o' || step == u'p' || step == u'm') {
             answers.TypeFileName(Path(step == u'o'   ? QStringLiteral("near.bin")
                                       : step == u'p' ? QStringLiteral("past.bin")

@@ -132,6 +132,72 @@ ModalAnswers& ModalAnswers::TypeFileName(const QString& path, DialogSeen* seen,
     return *this;
 }
 
+ModalAnswers& ModalAnswers::TypeExistingFileName(const QString& path, bool replace,
+                                                 QString* question)
+{
+    mAnswers.push_back([path, replace, question](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !Activate(dialog))
+            return false;
+        // The question is a window of its own, opened inside the dialog's
+        // Enter, and answered by the keyboard once it is open: Alt+Y for
+        // Yes, Esc for No.
+        auto answered = std::make_shared<bool>(false);
+        auto* watch = new QTimer(dialog);
+        watch->setInterval(10);
+        QObject::connect(
+            watch, &QTimer::timeout, dialog, [dialog, watch, replace, question, answered] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box->parentWidget() != dialog || !Activate(box))
+                    return;
+                watch->stop();
+                if (question)
+                    *question = box->text();
+                const QPointer<QMessageBox> shown(box);
+                if (replace)
+                    QTest::keyClick(box, Qt::Key_Y, Qt::AltModifier);
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+                // A key with Alt presses its button a moment later.
+                *answered = QTest::qWaitFor([shown] { return !shown || !shown->isVisible(); });
+            });
+        watch->start();
+        name->setCompleter(nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        // No keeps the dialog open for another name; it is then cancelled.
+        const bool stayed = dialog->isVisible();
+        if (stayed)
+            dialog->reject();
+        delete watch;
+        return *answered && stayed != replace;
+    });
+    return *this;
+}
+
+ModalAnswers& ModalAnswers::AnswerSaveChanges(QMessageBox::StandardButton answer, QString* question)
+{
+    mAnswers.push_back([answer, question](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->text().startsWith(QLatin1String("Save changes to ")) || !Activate(box))
+            return false;
+        if (question)
+            *question = box->text();
+        if (answer == QMessageBox::Save)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (answer == QMessageBox::Cancel)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (QAbstractButton* button = box->button(answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+        return !box->isVisible();
+    });
+    return *this;
+}
+
 ModalAnswers& ModalAnswers::Do(std::function<bool(QWidget*)> answer)
 {
     mAnswers.push_back(std::move(answer));
@@ -219,6 +285,13 @@ QWidget* OpenModal()
 
 bool ModalAnswers::Finished()
 {
+    const bool settled = Settled();
+    const bool active = !mWindow || !mWindow->isVisible() || Activate(mWindow);
+    return settled && active;
+}
+
+bool ModalAnswers::Settled()
+{
     // A dialog opened from work the command queued counts as much as one
     // opened while it ran: that work is let through first.
     const auto queuedRan = std::make_shared<bool>(false);
@@ -226,8 +299,7 @@ bool ModalAnswers::Finished()
         this, [queuedRan] { *queuedRan = true; }, Qt::QueuedConnection);
     const bool settled =
         QTest::qWaitFor([&] { return *queuedRan && mAnswers.empty() && !OpenModal(); }, 5000);
-    const bool active = !mWindow || !mWindow->isVisible() || Activate(mWindow);
-    return settled && active && mUnexpected == 0 && mMisanswered == 0;
+    return settled && mUnexpected == 0 && mMisanswered == 0;
 }
 
 void ModalAnswers::Poll()

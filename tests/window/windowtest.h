@@ -97,6 +97,17 @@ public:
     // such as {Alt+C}3 for a choice the dialog adds.
     ModalAnswers& TypeFileName(const QString& path, DialogSeen* seen = nullptr,
                                const QString& keysFirst = {});
+    // Types the name of a file that exists into a save dialog, presses
+    // Enter, and answers the dialog's question whether to replace it: Yes
+    // (Alt+Y) with replace, else No (Esc), after which the dialog is
+    // cancelled. The question's text goes to question.
+    ModalAnswers& TypeExistingFileName(const QString& path, bool replace,
+                                       QString* question = nullptr);
+    // Answers the question "Save changes to NAME?" as a user does: Enter for
+    // Save (its default), a click on Discard, Esc for Cancel. Its text goes
+    // to question.
+    ModalAnswers& AnswerSaveChanges(QMessageBox::StandardButton answer,
+                                    QString* question = nullptr);
     // Any other answer: true when it answered widget as a user would, and
     // left it closed.
     ModalAnswers& Do(std::function<bool(QWidget*)> answer);
@@ -115,6 +126,9 @@ public:
     // closed. True when all that happened, each answer found the widget it
     // was for, nothing else opened and the window became active again.
     [[nodiscard]] bool Finished();
+    // As Finished, but gives the focus back to no window: what holds the
+    // focus afterwards is what the program gave it to.
+    [[nodiscard]] bool Settled();
     int Unexpected() const { return mUnexpected; }
 
 private:
