@@ -1,7 +1,5 @@
 #include "picturecommands.h"
 
-#include "pictureedits.h"
-
 #include <QCoreApplication>
 
 QString CommandName(PictureCommand command)
@@ -57,4 +55,27 @@ PackedPicture Applied(PictureCommand command, const PackedPicture& picture)
         return WhitePicture();
     }
     return picture;
+}
+
+PictureRegion Applied(PictureCommand command, const PictureRegion& region)
+{
+    switch (command) {
+    case PictureCommand::FlipHorizontally:
+        return FlipHorizontally(region);
+    case PictureCommand::FlipVertically:
+        return FlipVertically(region);
+    case PictureCommand::ShiftLeft:
+        return ShiftWrapping(region, ShiftDirection::Left);
+    case PictureCommand::ShiftRight:
+        return ShiftWrapping(region, ShiftDirection::Right);
+    case PictureCommand::ShiftUp:
+        return ShiftWrapping(region, ShiftDirection::Up);
+    case PictureCommand::ShiftDown:
+        return ShiftWrapping(region, ShiftDirection::Down);
+    case PictureCommand::Invert:
+        return InvertLevels(region);
+    case PictureCommand::Clear:
+        return WhiteRegion(region.Size());
+    }
+    return region;
 }

@@ -1,26 +1,35 @@
 #include "pictureeditor.h"
 
+#include "basedocument.h"
+#include "displaytext.h"
 #include "editoractions.h"
 #include "editorchoices.h"
 #include "levelswatch.h"
 #include "picturecanvas.h"
 #include "picturedocument.h"
 #include "previewbox.h"
+#include "regionexchange.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,12 +62,21 @@ bool Fits(QSize size, QSize room)
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
+// The picture of the base's row; white for no such row.
+PackedPicture PictureOf(const BaseDocument& base, int row)
+{
+    if (row < 0 || row >= base.Records().Count())
+        return WhitePicture();
+    return base.Records().Record(row).PicData;
+}
+
 } // namespace
 
-PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
-    : QDialog(parent), mDocument(new PictureDocument(picture, this))
+PictureEditor::PictureEditor(BaseDocument& base, int row, const ConvertChoices& choices,
+                             QWidget* parent)
+    : QDialog(parent), mBase(base), mRecord(base.RecordRows()->index(row, 0)), mConvert(choices),
+      mDocument(new PictureDocument(PictureOf(base, row), this))
 {
-    setWindowTitle(tr("Edit picture"));
     // Made first, so that Tab starts from the canvas and goes on through the
     // buttons in the order they are shown.
     mCanvas = new PictureCanvas(this);
@@ -66,17 +84,41 @@ PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
     MakeLayout();
     FollowDocument();
     FollowCanvas();
+    FollowBase();
     Choose(LastEditorChoices());
     ShowPicture();
     ShowLevels();
+    ShowSelection();
+    ShowRecord();
     ShowCursorCell(mCanvas->CursorCell());
     mCanvas->setFocus();
     FitScreen(parent);
 }
 
+PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
+    : PictureEditor(std::make_unique<BaseDocument>(), picture, parent)
+{
+}
+
+PictureEditor::PictureEditor(std::unique_ptr<BaseDocument> own, const PackedPicture& picture,
+                             QWidget* parent)
+    : PictureEditor(*own, -1, ConvertChoices{}, parent)
+{
+    mOwnBase = std::move(own);
+    mDocument->Open(picture);
+}
+
 PictureEditor::~PictureEditor()
 {
     RememberEditorChoices(Choices());
+    // The base outlives the editor, or goes with it (mOwnBase) after this
+    // body: either way it tells the editor nothing more.
+    disconnect(mBase.RecordRows(), nullptr, this, nullptr);
+}
+
+int PictureEditor::Row() const
+{
+    return mRecord.isValid() ? mRecord.row() : -1;
 }
 
 PackedPicture PictureEditor::Picture() const
@@ -101,7 +143,7 @@ int PictureEditor::RightLevel() const
 
 void PictureEditor::accept()
 {
-    mDocument->EndStroke();
+    ApplyToRecord();
     QDialog::accept();
 }
 
@@ -110,12 +152,14 @@ void PictureEditor::reject()
     // Closing the window comes here too (QDialog::closeEvent).
     const bool changed = mDocument->HasChanges();
     mDocument->EndStroke(); // should the user keep editing, the stroke is a step
+    const QPointer<QWidget> focus = focusWidget();
     if (changed && !DiscardChosen()) {
-        // Back to drawing, also after a click on Cancel (Enter would press
-        // Cancel again), and the keys back with the editor, which a window
-        // manager does not always give back once the question has closed.
+        // Back to where the keys were, which a window manager does not always
+        // give back once the question has closed; the buttons that close the
+        // editor take no focus from a click, so that Enter does not press
+        // Cancel again.
         activateWindow();
-        mCanvas->setFocus();
+        (focus ? focus.data() : mCanvas)->setFocus();
         return;
     }
     // Nothing of the edit stays, also should the dialog be shown again.
@@ -133,11 +177,53 @@ void PictureEditor::done(int result)
         owner->window()->activateWindow();
 }
 
+void PictureEditor::ApplyToRecord()
+{
+    // What the user sees is what is applied: the stroke ended, a floating
+    // selection dropped.
+    mDocument->Settle();
+    if (mRecord.isValid())
+        mBase.SetPicture(mRecord.row(), mDocument->Picture(), tr("Edit picture"));
+}
+
+void PictureEditor::StepRecord(int by)
+{
+    const int row = Row() + by;
+    if (Row() < 0 || row < 0 || row >= mBase.Records().Count())
+        return;
+    ApplyToRecord();
+    mRecord = QPersistentModelIndex(mBase.RecordRows()->index(row, 0));
+    mDocument->Open(mBase.Records().Record(row).PicData);
+    ShowRecord();
+}
+
+void PictureEditor::PasteClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    // What cannot be read, or a region that is malformed, changes nothing.
+    if (const std::optional<PictureRegion> region = RegionFromMimeData(*data, mConvert))
+        mDocument->Paste(*region, FirstVisibleCell());
+}
+
+QPoint PictureEditor::FirstVisibleCell() const
+{
+    // The canvas point at the view's top-left corner, rounded up to a whole
+    // cell; the top-left cell where the whole canvas is in view.
+    const QPoint corner = mCanvas->mapFrom(mScroll->viewport(), QPoint(0, 0));
+    const int zoom = mCanvas->Zoom();
+    const auto cell = [zoom](int at, int cells) {
+        return std::clamp((std::max(at, 0) + zoom - 1) / zoom, 0, cells - 1);
+    };
+    return {cell(corner.x(), kPictureWidth), cell(corner.y(), kPictureHeight)};
+}
+
 bool PictureEditor::DiscardChosen()
 {
     QMessageBox box(QMessageBox::Question, tr("Discard changes"),
                     tr("Discard the changes to this picture?"), QMessageBox::NoButton, this);
-    box.setInformativeText(tr("The record keeps the picture it had before the editor opened."));
+    box.setInformativeText(tr("The record keeps the picture it had when the editor showed it."));
     QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
     QPushButton* keep = box.addButton(tr("&Keep editing"), QMessageBox::RejectRole);
     // Enter and Esc both keep the work: only a deliberate choice loses it.
@@ -233,6 +319,7 @@ QWidget* PictureEditor::MakePreviewColumn()
     previewLayout->addWidget(mThreeTimes, 1, 1);
     layout->addWidget(preview);
     layout->addWidget(MakePictureCommands(column));
+    layout->addWidget(MakeRecordButtons(column));
     layout->addStretch(1);
     return column;
 }
@@ -260,6 +347,16 @@ QWidget* PictureEditor::MakePictureCommands(QWidget* parent)
     return picture;
 }
 
+QWidget* PictureEditor::MakeRecordButtons(QWidget* parent)
+{
+    auto* record = new QGroupBox(tr("Record"), parent);
+    auto* buttons = new QVBoxLayout(record);
+    buttons->setSpacing(0);
+    for (QAction* action : {mActions->PreviousRecord(), mActions->NextRecord()})
+        buttons->addWidget(Button(action, Qt::ToolButtonTextOnly));
+    return record;
+}
+
 QBoxLayout* PictureEditor::MakeBottomRow()
 {
     auto* row = new QHBoxLayout;
@@ -275,6 +372,10 @@ QBoxLayout* PictureEditor::MakeBottomRow()
     row->addWidget(Button(mActions->Redo(), Qt::ToolButtonTextOnly));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    // Reached with Tab, but a click leaves the keys where they were, as the
+    // other buttons do.
+    for (QAbstractButton* button : buttons->buttons())
+        button->setFocusPolicy(Qt::TabFocus);
     connect(buttons, &QDialogButtonBox::accepted, this, &PictureEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PictureEditor::reject);
     row->addWidget(buttons);
@@ -288,6 +389,10 @@ void PictureEditor::FollowDocument()
     connect(mActions->ZoomIn(), &QAction::triggered, this, [this] { ZoomBy(1); });
     connect(mActions->ZoomOut(), &QAction::triggered, this, [this] { ZoomBy(-1); });
     connect(mActions->Grid(), &QAction::toggled, mCanvas, &PictureCanvas::SetGridShown);
+    connect(mDocument, &PictureDocument::SelectionChanged, this, &PictureEditor::ShowSelection);
+    connect(mActions->Paste(), &QAction::triggered, this, &PictureEditor::PasteClipboard);
+    connect(mActions->PreviousRecord(), &QAction::triggered, this, [this] { StepRecord(-1); });
+    connect(mActions->NextRecord(), &QAction::triggered, this, [this] { StepRecord(1); });
 }
 
 void PictureEditor::FollowCanvas()
@@ -303,6 +408,21 @@ void PictureEditor::FollowCanvas()
     connect(mCanvas, &PictureCanvas::CursorPaintRequested, document,
             [this] { mDocument->PaintPixel(mCanvas->CursorCell()); });
     connect(mCanvas, &PictureCanvas::ZoomRequested, this, &PictureEditor::ZoomTo);
+    connect(mCanvas, &PictureCanvas::FloatingMoveRequested, document,
+            &PictureDocument::MoveFloating);
+}
+
+void PictureEditor::FollowBase()
+{
+    // Rows that come, go or move change the record's row, or whether there
+    // is one before or after it; an ID typed changes the title.
+    const QAbstractItemModel* rows = mBase.RecordRows();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &PictureEditor::ShowRecord);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PictureEditor::ShowRecord);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, &PictureEditor::ShowRecord);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &PictureEditor::ShowRecord);
+    connect(rows, &QAbstractItemModel::modelReset, this, &PictureEditor::ShowRecord);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &PictureEditor::ShowRecord);
 }
 
 void PictureEditor::ShowPicture()
@@ -322,6 +442,23 @@ void PictureEditor::ShowLevels()
     for (LevelSwatch* swatch : mSwatches)
         swatch->SetMarks(swatch->Level() == left, swatch->Level() == right);
     mLevelsLabel->setText(tr("Left: %1\nRight: %2").arg(LevelName(left), LevelName(right)));
+}
+
+void PictureEditor::ShowSelection()
+{
+    mCanvas->SetSelection(mDocument->Selection(), mDocument->Floats());
+}
+
+void PictureEditor::ShowRecord()
+{
+    const int row = Row();
+    // Named as the record list names the row: counted from 1, the ID as the
+    // lists show it.
+    setWindowTitle(row < 0 ? tr("Edit picture")
+                           : tr("Edit picture - Row %1, ID %2")
+                                 .arg(Grouped(row + 1), IdText(mBase.Records().Record(row).ID)));
+    mActions->PreviousRecord()->setEnabled(row > 0);
+    mActions->NextRecord()->setEnabled(row >= 0 && row + 1 < mBase.Records().Count());
 }
 
 void PictureEditor::ZoomTo(int zoom, QPoint anchor)
@@ -348,7 +485,8 @@ void PictureEditor::ZoomBy(int steps)
 
 void PictureEditor::ShowCursorCell(QPoint cell)
 {
-    mCursorLabel->setText(tr("Cursor %1, %2").arg(cell.x()).arg(cell.y()));
+    // Counted from 1, as every row and record the program names.
+    mCursorLabel->setText(tr("Cursor %1, %2").arg(cell.x() + 1).arg(cell.y() + 1));
     const QPoint centre = mCanvas->CellRect(cell).center();
     mScroll->ensureVisible(centre.x(), centre.y(), mCanvas->Zoom(), mCanvas->Zoom());
 }
