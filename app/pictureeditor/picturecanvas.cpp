@@ -316,6 +316,11 @@ void PictureCanvas::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         emit CursorPaintRequested();
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The records' keys (the editor's actions): where there is no record
+        // that way they do nothing, rather than scroll the view.
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;

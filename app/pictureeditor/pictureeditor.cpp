@@ -209,12 +209,13 @@ void PictureEditor::PasteClipboard()
 
 QPoint PictureEditor::FirstVisibleCell() const
 {
-    // The canvas point at the view's top-left corner, rounded up to a whole
-    // cell; the top-left cell where the whole canvas is in view.
+    // The canvas point at the view's top-left corner, rounded to the nearest
+    // cell edge: the first cell at least half in view; the top-left cell
+    // where the whole canvas is in view.
     const QPoint corner = mCanvas->mapFrom(mScroll->viewport(), QPoint(0, 0));
     const int zoom = mCanvas->Zoom();
     const auto cell = [zoom](int at, int cells) {
-        return std::clamp((std::max(at, 0) + zoom - 1) / zoom, 0, cells - 1);
+        return std::clamp((std::max(at, 0) + zoom / 2) / zoom, 0, cells - 1);
     };
     return {cell(corner.x(), kPictureWidth), cell(corner.y(), kPictureHeight)};
 }

@@ -109,7 +109,8 @@ private:
     // The picture applied, and the record by rows on from this one opened.
     void StepRecord(int by);
     void PasteClipboard();
-    // The first cell wholly in view, where a paste goes without a selection.
+    // The first cell (at least half) in view, where a paste goes without a
+    // selection.
     QPoint FirstVisibleCell() const;
 
     EditorChoices Choices() const;
