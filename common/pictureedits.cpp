@@ -251,19 +251,19 @@ PackedPicture Placed(PackedPicture picture, const PictureRegion& region, QPoint 
     return picture;
 }
 
-PictureRegion FlipHorizontally(const PictureRegion& region)
+PictureRegion FlipRegionHorizontally(const PictureRegion& region)
 {
     return RemappedRegion(region,
                           [&region](int x, int y) { return QPoint(region.width - 1 - x, y); });
 }
 
-PictureRegion FlipVertically(const PictureRegion& region)
+PictureRegion FlipRegionVertically(const PictureRegion& region)
 {
     return RemappedRegion(region,
                           [&region](int x, int y) { return QPoint(x, region.height - 1 - y); });
 }
 
-PictureRegion ShiftWrapping(const PictureRegion& region, ShiftDirection direction)
+PictureRegion ShiftRegionWrapping(const PictureRegion& region, ShiftDirection direction)
 {
     // As for the whole picture: each pixel takes its neighbour's level on the
     // side the region moves away from, going round at the region's edges.
@@ -289,7 +289,7 @@ PictureRegion ShiftWrapping(const PictureRegion& region, ShiftDirection directio
     });
 }
 
-PictureRegion InvertLevels(PictureRegion region)
+PictureRegion InvertRegion(PictureRegion region)
 {
     for (std::uint8_t& level : region.levels)
         level = std::uint8_t(3 - (level & 3));

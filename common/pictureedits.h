@@ -86,8 +86,9 @@ QRect PictureRect();
 
 // The whole-picture edits above for a region: the same rules within its own
 // width and height.
-[[nodiscard]] PictureRegion FlipHorizontally(const PictureRegion& region);
-[[nodiscard]] PictureRegion FlipVertically(const PictureRegion& region);
-[[nodiscard]] PictureRegion ShiftWrapping(const PictureRegion& region, ShiftDirection direction);
-[[nodiscard]] PictureRegion InvertLevels(PictureRegion region);
+[[nodiscard]] PictureRegion FlipRegionHorizontally(const PictureRegion& region);
+[[nodiscard]] PictureRegion FlipRegionVertically(const PictureRegion& region);
+[[nodiscard]] PictureRegion ShiftRegionWrapping(const PictureRegion& region,
+                                                ShiftDirection direction);
+[[nodiscard]] PictureRegion InvertRegion(PictureRegion region);
 [[nodiscard]] PictureRegion WhiteRegion(QSize size);

@@ -23,4 +23,11 @@ struct FloatingRegion {
     // Moved to `to`, held so that at least one of its pixels stays on the
     // picture, where the mouse and the arrow keys can take it back.
     void MoveTo(QPoint to);
+    // Moved by `by`, however far, held as MoveTo holds it.
+    void MoveBy(QPoint by);
 };
+
+// cell held to twice the picture's size round it: as far out as a move of a
+// floating region can tell apart, and far enough from the ends of int that
+// nothing added to it overflows.
+QPoint HeldCell(QPoint cell);

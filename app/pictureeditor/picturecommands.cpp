@@ -61,19 +61,19 @@ PictureRegion Applied(PictureCommand command, const PictureRegion& region)
 {
     switch (command) {
     case PictureCommand::FlipHorizontally:
-        return FlipHorizontally(region);
+        return FlipRegionHorizontally(region);
     case PictureCommand::FlipVertically:
-        return FlipVertically(region);
+        return FlipRegionVertically(region);
     case PictureCommand::ShiftLeft:
-        return ShiftWrapping(region, ShiftDirection::Left);
+        return ShiftRegionWrapping(region, ShiftDirection::Left);
     case PictureCommand::ShiftRight:
-        return ShiftWrapping(region, ShiftDirection::Right);
+        return ShiftRegionWrapping(region, ShiftDirection::Right);
     case PictureCommand::ShiftUp:
-        return ShiftWrapping(region, ShiftDirection::Up);
+        return ShiftRegionWrapping(region, ShiftDirection::Up);
     case PictureCommand::ShiftDown:
-        return ShiftWrapping(region, ShiftDirection::Down);
+        return ShiftRegionWrapping(region, ShiftDirection::Down);
     case PictureCommand::Invert:
-        return InvertLevels(region);
+        return InvertRegion(region);
     case PictureCommand::Clear:
         return WhiteRegion(region.Size());
     }

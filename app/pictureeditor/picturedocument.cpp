@@ -216,7 +216,7 @@ void PictureDocument::MoveFloating(QPoint by)
 {
     if (!mFloating)
         return;
-    mFloating->MoveTo(mFloating->at + by);
+    mFloating->MoveBy(by);
     ShowFloating();
 }
 
@@ -262,7 +262,7 @@ void PictureDocument::MoveSelectDrag(QPoint cell)
         break;
     }
     if (mFloating) {
-        mFloating->MoveTo(cell - mGrab);
+        mFloating->MoveTo(HeldCell(cell) - mGrab);
         ShowFloating();
     }
 }
