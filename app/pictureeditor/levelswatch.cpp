@@ -5,8 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 LevelSwatch::LevelSwatch(int level, QWidget* parent) : QAbstractButton(parent), mLevel(level & 3)
 {
@@ -70,13 +68,11 @@ void LevelSwatch::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter, marks.join(QLatin1Char(' ')));
     if (hasFocus()) {
-        // The style's focus frame, inside the chosen frame, in the ink's colour.
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(5, 5, -5, -5);
-        focus.backgroundColor = QColor(ToQRgb(GreyLevelColour(mLevel)));
-        focus.palette.setColor(QPalette::WindowText, ink);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // Dots inside the frame in the letters' colour, seen on every level
+        // (the style's focus frame is faint on grey).
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(5, 5, -6, -6));
     }
 }
 

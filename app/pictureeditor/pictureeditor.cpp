@@ -350,11 +350,16 @@ QWidget* PictureEditor::MakePictureCommands(QWidget* parent)
 
 QWidget* PictureEditor::MakeRecordButtons(QWidget* parent)
 {
-    auto* record = new QGroupBox(tr("Record"), parent);
-    auto* buttons = new QVBoxLayout(record);
+    // Side by side and without a frame of their own: the column is the
+    // dialog's tallest, and at screen scale 2 the dialog must still fit a
+    // 1280 x 1024 screen.
+    auto* record = new QWidget(parent);
+    auto* buttons = new QHBoxLayout(record);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     for (QAction* action : {mActions->PreviousRecord(), mActions->NextRecord()})
         buttons->addWidget(Button(action, Qt::ToolButtonTextOnly));
+    buttons->addStretch(1);
     return record;
 }
 

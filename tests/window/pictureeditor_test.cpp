@@ -923,7 +923,8 @@ void PictureEditorTest::swatchesAreChosenFromTheKeyboard()
     QCOMPARE(AccessibleName(grey), QStringLiteral("Grey"));
     QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with the left button"));
     Keys(QStringLiteral("Ctrl+1"));
-    QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with the left and the right button"));
+    QCOMPARE(AccessibleDescription(grey),
+             QStringLiteral("Paints with the left and the right button"));
     Keys(QStringLiteral("0"));
     QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with the right button"));
     Keys(QStringLiteral("Ctrl+2"));
@@ -945,10 +946,14 @@ void PictureEditorTest::theFocusComesBackAfterTheQuestion_data()
     QTest::addColumn<QString>("control"); // the control with the focus
     QTest::addColumn<QString>("close");   // the key pressed there
 
-    QTest::newRow("the canvas, Esc") << "" << "Esc";
-    QTest::newRow("a command's button, Esc") << "invertButton" << "Esc";
-    QTest::newRow("a swatch, Esc") << "swatch2" << "Esc";
-    QTest::newRow("Cancel, Space") << "Cancel" << "Space";
+    QTest::newRow("the canvas, Esc") << ""
+                                     << "Esc";
+    QTest::newRow("a command's button, Esc") << "invertButton"
+                                             << "Esc";
+    QTest::newRow("a swatch, Esc") << "swatch2"
+                                   << "Esc";
+    QTest::newRow("Cancel, Space") << "Cancel"
+                                   << "Space";
 }
 
 void PictureEditorTest::theFocusComesBackAfterTheQuestion()
@@ -1041,8 +1046,7 @@ void PictureEditorTest::screenReadersHearTheCursorAndEveryControl()
     // & of a key; the buttons take their action's.
     for (QWidget* widget : editor->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) ||
-                             widget->focusPolicy() != Qt::NoFocus ||
-                             widget->inherits("PreviewBox");
+                             widget->focusPolicy() != Qt::NoFocus || widget->inherits("PreviewBox");
         const QString name = AccessibleName(widget);
         if (control && widget->isVisible())
             QVERIFY2(!name.isEmpty() && name == name.trimmed() && !name.contains(u'&'),

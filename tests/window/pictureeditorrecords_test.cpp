@@ -235,9 +235,8 @@ void PictureEditorRecordsTest::discardingKeepsTheRecordsAppliedBefore()
     bool asked = false;
     QVERIFY(Edit(0, [&asked](PictureEditor& editor) {
         Keys(QStringLiteral("1 Space PgDown 3 Space"));
-        QTimer::singleShot(0, &editor, [&asked] {
-            asked = Discard(QApplication::activeModalWidget());
-        });
+        QTimer::singleShot(0, &editor,
+                           [&asked] { asked = Discard(QApplication::activeModalWidget()); });
         Keys(QStringLiteral("Esc"));
     }));
     QVERIFY(asked);

@@ -209,7 +209,7 @@ void PictureEditorSelectionTest::theSelectionIsDrawn()
         ForgetEditorChoices();
         const auto editor = OpenEditor(Uniform(level));
         QVERIFY(editor);
-        Keys(QStringLiteral("G")); // no grid in the way
+        Keys(QStringLiteral("G"));            // no grid in the way
         SelectCells(*editor, {9, 8}, {3, 4}); // the cursor goes to the press, away from the edge
         QString wrong = OutlineWrong(*editor, {3, 4, 7, 5}, Qt::black);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -328,8 +328,8 @@ void PictureEditorSelectionTest::aFloatingRegionIsMovedAndDroppedAsOneStep_data(
                                        << "Return" << Drawn(pasted, {1, 3});
     QTest::newRow("dragged, then by the arrow keys") << "drag Up Right"
                                                      << "Return" << Drawn(pasted, {4, 5});
-    QTest::newRow("past the left edge: clipped")
-        << "Left Left Down" << "Return" << Drawn({"2", "1"}, {0, 1});
+    QTest::newRow("past the left edge: clipped") << "Left Left Down"
+                                                 << "Return" << Drawn({"2", "1"}, {0, 1});
     QTest::newRow("as far right as it goes: one column stays")
         << QStringLiteral("Right ").repeated(60) << "Return" << Drawn({"0", "3"}, {47, 0});
     QTest::newRow("as far down as it goes: one row stays")
@@ -450,10 +450,14 @@ void PictureEditorSelectionTest::commandsActOnTheSelection_data()
         QStringList rows;
         const char* name;
     } commands[] = {
-        {"H", {"210", "321"}, "flip horizontally"}, {"V", {"123", "012"}, "flip vertically"},
-        {"Shift+Left", {"120", "231"}, "shift left"}, {"Shift+Right", {"201", "312"}, "shift right"},
-        {"Shift+Up", {"123", "012"}, "shift up"},     {"Shift+Down", {"123", "012"}, "shift down"},
-        {"Ctrl+I", {"321", "210"}, "invert"},         {"Ctrl+Del", {"333", "333"}, "clear"},
+        {"H", {"210", "321"}, "flip horizontally"},
+        {"V", {"123", "012"}, "flip vertically"},
+        {"Shift+Left", {"120", "231"}, "shift left"},
+        {"Shift+Right", {"201", "312"}, "shift right"},
+        {"Shift+Up", {"123", "012"}, "shift up"},
+        {"Shift+Down", {"123", "012"}, "shift down"},
+        {"Ctrl+I", {"321", "210"}, "invert"},
+        {"Ctrl+Del", {"333", "333"}, "clear"},
     };
     for (const auto& command : commands) {
         QTest::addRow("%s on a rectangle", command.name)
@@ -509,8 +513,8 @@ void PictureEditorSelectionTest::imagesArePastedThroughTheChoices_data()
     ordered.levels = ConvertChoices::Levels::Ordered;
     QTest::newRow("small, as a PNG, at its own size")
         << "png" << small << ConvertChoices{} << Drawn({"0123", "3210"});
-    QTest::newRow("small, as a BMP") << "bmp" << small << ConvertChoices{}
-                                     << Drawn({"0123", "3210"});
+    QTest::newRow("small, as a BMP")
+        << "bmp" << small << ConvertChoices{} << Drawn({"0123", "3210"});
     QTest::newRow("small, decoded by the platform")
         << "decoded" << small << ConvertChoices{} << Drawn({"0123", "3210"});
     // Inverted, grey 128 is 127 and silver 192 is 63, nearest to grey and
