@@ -113,7 +113,7 @@ void PictureCanvas::SetGridShown(bool shown)
     update();
 }
 
-void PictureCanvas::SetSelection(std::optional<QRect> cells, bool floating)
+void PictureCanvas::SetSelection(const std::optional<QRect>& cells, bool floating)
 {
     if (cells == mSelection && floating == mFloating)
         return;

@@ -48,7 +48,7 @@ public:
     // The selection to outline, in cells, maybe reaching past the picture
     // while it floats; the arrow keys move a floating one instead of the
     // cursor.
-    void SetSelection(std::optional<QRect> cells, bool floating);
+    void SetSelection(const std::optional<QRect>& cells, bool floating);
 
     // The keyboard cursor, always a pixel of the picture; it starts at the
     // top-left pixel and moves with the arrow keys and with each press.
