@@ -239,11 +239,14 @@ void PictureEditorSelectionTest::theSelectionIsDrawn()
 
 void PictureEditorSelectionTest::cutTurnsTheSelectionWhiteAsOneStep()
 {
-    const auto editor = OpenEditor(Pattern());
+    // Inside the face: no pixel cut is white already, so each one shows.
+    const std::vector<std::uint8_t> levels = RegionOf(Face(), {10, 20, 4, 2}).levels;
+    QVERIFY(std::find(levels.begin(), levels.end(), kLevelWhite) == levels.end());
+    const auto editor = OpenEditor(Face());
     QVERIFY(editor);
     SelectCells(*editor, {10, 20}, {13, 21});
     Keys(QStringLiteral("Ctrl+X"));
-    PackedPicture cut = Pattern();
+    PackedPicture cut = Face();
     for (int y = 20; y <= 21; ++y)
         for (int x = 10; x <= 13; ++x)
             SetLevel(cut, x, y, kLevelWhite);
@@ -254,10 +257,10 @@ void PictureEditorSelectionTest::cutTurnsTheSelectionWhiteAsOneStep()
     const std::optional<PictureRegion> copied =
         RegionFromBytes(QGuiApplication::clipboard()->mimeData()->data(kRegionMimeType));
     QVERIFY(copied);
-    QCOMPARE(Rows(*copied), Rows(RegionOf(Pattern(), {10, 20, 4, 2})));
+    QCOMPARE(Rows(*copied), Rows(RegionOf(Face(), {10, 20, 4, 2})));
     QCOMPARE(Action(*editor, "undo")->text(), QStringLiteral("Undo Cut"));
     Keys(QStringLiteral("Ctrl+Z"));
-    QCOMPARE(Rows(editor->Picture()), Rows(Pattern()));
+    QCOMPARE(Rows(editor->Picture()), Rows(Face()));
     Keys(QStringLiteral("Ctrl+Y"));
     QCOMPARE(Rows(editor->Picture()), Rows(cut));
 }
