@@ -255,12 +255,14 @@ void PictureEditorRecordsTest::theOverviewSelectsTheRecordTheEditorEndedOn()
     QVERIFY(overview);
     ClickCell(overview->Grid(), 0);
     ModalAnswers answers(overview);
+    // The second record changed, the third shown last: the step asks for
+    // the second row, the editor ended on the third.
     answers.TypeKeys(QStringLiteral("Edit picture - Row 1, ID 005"),
-                     QStringLiteral("{PgDown}{PgDown}0 {Return}"));
+                     QStringLiteral("{PgDown}0 {PgDown}{Return}"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(answers.Finished());
     std::vector<PackedPicture> edited = before;
-    SetLevel(edited[2], 0, 0, kLevelBlack);
+    SetLevel(edited[1], 0, 0, kLevelBlack);
     QCOMPARE(Pictures(), edited);
     QCOMPARE(overview->Grid()->CurrentRow(), 2);
     QCOMPARE(overview->Grid()->SelectedRows(), std::vector<int>{2});
