@@ -964,15 +964,15 @@ void PictureEditorTest::theFocusComesBackAfterTheQuestion()
     const auto editor = OpenEditor(Uniform(3));
     QVERIFY(editor);
     Keys(QStringLiteral("Space"));
-    for (int step = 0; step < 60 && !control.isEmpty(); ++step) {
+    const auto reached = [&control] {
         const QWidget* focus = QApplication::focusWidget();
         const auto* button = qobject_cast<const QAbstractButton*>(focus);
-        if (focus->objectName() == control || (button && Shown(button) == control))
-            break;
+        return focus->objectName() == control || (button && Shown(button) == control);
+    };
+    for (int step = 0; step < 60 && !control.isEmpty() && !reached(); ++step)
         Keys(QStringLiteral("Tab"));
-    }
     QWidget* had = QApplication::focusWidget();
-    QVERIFY(control.isEmpty() ? had == editor->Canvas() : had != editor->Canvas());
+    QVERIFY(control.isEmpty() ? had == editor->Canvas() : reached());
     const Question keep(QStringLiteral("enter"));
     Keys(close);
     QCOMPARE(keep.Asked(), 1);
