@@ -1,7 +1,6 @@
 #include "pictureeditor.h"
 
 #include "basedocument.h"
-#include "displaytext.h"
 #include "editoractions.h"
 #include "editorchoices.h"
 #include "levelswatch.h"
@@ -11,14 +10,10 @@
 #include "regionexchange.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -26,26 +21,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-// The scroll area's wish is to show the whole canvas; QScrollArea's own wish
-// is held to a few dozen lines of text, which would hide part of the picture
-// at the zoom the dialog opens with. It shrinks with the dialog on a small
-// screen, and then scrolls.
-class CanvasScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const int frame = 2 * frameWidth();
-        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
-    }
-};
 
 // The frame the window manager puts round a window, as it did round parent's
 // window; nothing is known without one.
@@ -62,20 +41,12 @@ bool Fits(QSize size, QSize room)
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
-// The picture of the base's row; white for no such row.
-PackedPicture PictureOf(const BaseDocument& base, int row)
-{
-    if (row < 0 || row >= base.Records().Count())
-        return WhitePicture();
-    return base.Records().Record(row).PicData;
-}
-
 } // namespace
 
 PictureEditor::PictureEditor(BaseDocument& base, int row, const ConvertChoices& choices,
                              QWidget* parent)
-    : QDialog(parent), mBase(base), mRecord(base.RecordRows()->index(row, 0)), mConvert(choices),
-      mDocument(new PictureDocument(PictureOf(base, row), this))
+    : QDialog(parent), mRecord(base, row), mConvert(choices),
+      mDocument(new PictureDocument(mRecord.Picture(), this))
 {
     // Made first, so that Tab starts from the canvas and goes on through the
     // buttons in the order they are shown.
@@ -84,7 +55,6 @@ PictureEditor::PictureEditor(BaseDocument& base, int row, const ConvertChoices& 
     MakeLayout();
     FollowDocument();
     FollowCanvas();
-    FollowBase();
     Choose(LastEditorChoices());
     ShowPicture();
     ShowLevels();
@@ -111,14 +81,11 @@ PictureEditor::PictureEditor(std::unique_ptr<BaseDocument> own, const PackedPict
 PictureEditor::~PictureEditor()
 {
     RememberEditorChoices(Choices());
-    // The base outlives the editor, or goes with it (mOwnBase) after this
-    // body: either way it tells the editor nothing more.
-    disconnect(mBase.RecordRows(), nullptr, this, nullptr);
 }
 
 int PictureEditor::Row() const
 {
-    return mRecord.isValid() ? mRecord.row() : -1;
+    return mRecord.Row();
 }
 
 PackedPicture PictureEditor::Picture() const
@@ -182,19 +149,16 @@ void PictureEditor::ApplyToRecord()
     // What the user sees is what is applied: the stroke ended, a floating
     // selection dropped.
     mDocument->Settle();
-    if (mRecord.isValid())
-        mBase.SetPicture(mRecord.row(), mDocument->Picture(), tr("Edit picture"));
+    mRecord.Apply(mDocument->Picture());
 }
 
 void PictureEditor::StepRecord(int by)
 {
-    const int row = Row() + by;
-    if (Row() < 0 || row < 0 || row >= mBase.Records().Count())
+    if ((by < 0 ? !mRecord.HasPrevious() : !mRecord.HasNext()))
         return;
     ApplyToRecord();
-    mRecord = QPersistentModelIndex(mBase.RecordRows()->index(row, 0));
-    mDocument->Open(mBase.Records().Record(row).PicData);
-    ShowRecord();
+    if (mRecord.MoveBy(by))
+        mDocument->Open(mRecord.Picture());
 }
 
 void PictureEditor::PasteClipboard()
@@ -234,160 +198,6 @@ bool PictureEditor::DiscardChosen()
     return box.clickedButton() == discard;
 }
 
-QToolButton* PictureEditor::Button(QAction* action, Qt::ToolButtonStyle style)
-{
-    auto* button = new QToolButton(this);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(style);
-    button->setAutoRaise(true);
-    // Reached with Tab, but a click leaves the keys with the canvas.
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setObjectName(action->objectName() + QStringLiteral("Button"));
-    return button;
-}
-
-void PictureEditor::MakeLayout()
-{
-    auto* menuBar = new QMenuBar(this);
-    mActions->FillMenuBar(menuBar);
-    mScroll = new CanvasScrollArea(this);
-    mScroll->setWidget(mCanvas);
-    mScroll->setAlignment(Qt::AlignCenter);
-    mScroll->setBackgroundRole(QPalette::Dark);
-    mScroll->setFocusPolicy(Qt::NoFocus);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(MakeToolColumn());
-    middle->addWidget(mScroll, 1);
-    middle->addWidget(MakePreviewColumn());
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(middle, 1);
-    layout->addLayout(MakeBottomRow());
-}
-
-QWidget* PictureEditor::MakeToolColumn()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QGroupBox(tr("Tools"), column);
-    auto* toolLayout = new QVBoxLayout(tools);
-    toolLayout->setSpacing(0);
-    for (QAction* action : mActions->Tools()->actions()) {
-        QToolButton* button = Button(action, Qt::ToolButtonTextBesideIcon);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        toolLayout->addWidget(button);
-    }
-    layout->addWidget(tools);
-
-    auto* levels = new QGroupBox(tr("Levels"), column);
-    auto* levelLayout = new QGridLayout(levels);
-    for (int level = 0; level < 4; ++level) {
-        mSwatches[level] = new LevelSwatch(level, levels);
-        mSwatches[level]->setObjectName(QStringLiteral("swatch%1").arg(level));
-        connect(
-            mSwatches[level], &LevelSwatch::Chosen, mDocument,
-            [this](int chosen, Qt::MouseButton button) { mDocument->SetLevel(button, chosen); });
-        levelLayout->addWidget(mSwatches[level], 0, level);
-    }
-    mLevelsLabel = new QLabel(levels);
-    levelLayout->addWidget(mLevelsLabel, 1, 0, 1, 4);
-    levelLayout->addWidget(Button(mActions->SwapLevels(), Qt::ToolButtonTextOnly), 2, 0, 1, 4);
-    layout->addWidget(levels);
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* PictureEditor::MakePreviewColumn()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Side by side, so that the column stays low enough for small screens.
-    auto* preview = new QGroupBox(tr("Preview"), column);
-    auto* previewLayout = new QGridLayout(preview);
-    mActualSize = new PreviewBox(preview);
-    mActualSize->setFixedSize(kPictureWidth, kPictureHeight);
-    mThreeTimes = new PreviewBox(preview);
-    mThreeTimes->setFixedSize(3 * kPictureWidth, 3 * kPictureHeight);
-    auto* inTheList = new QLabel(tr("In the list"), preview);
-    auto* inThePreview = new QLabel(tr("In the preview"), preview);
-    mActualSize->setAccessibleName(inTheList->text());
-    mThreeTimes->setAccessibleName(inThePreview->text());
-    previewLayout->addWidget(inTheList, 0, 0);
-    previewLayout->addWidget(mActualSize, 1, 0, Qt::AlignTop);
-    previewLayout->addWidget(inThePreview, 0, 1);
-    previewLayout->addWidget(mThreeTimes, 1, 1);
-    layout->addWidget(preview);
-    layout->addWidget(MakePictureCommands(column));
-    layout->addWidget(MakeRecordButtons(column));
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* PictureEditor::MakePictureCommands(QWidget* parent)
-{
-    auto* picture = new QGroupBox(tr("Picture"), parent);
-    auto* commands = new QGridLayout(picture);
-    commands->setSpacing(0);
-    const auto text = [this](PictureCommand command) {
-        return Button(mActions->Command(command), Qt::ToolButtonTextOnly);
-    };
-    const auto arrow = [this](PictureCommand command) {
-        return Button(mActions->Command(command), Qt::ToolButtonIconOnly);
-    };
-    commands->addWidget(text(PictureCommand::FlipHorizontally), 0, 0, 1, 5);
-    commands->addWidget(text(PictureCommand::FlipVertically), 1, 0, 1, 5);
-    commands->addWidget(new QLabel(tr("Shift"), picture), 2, 0);
-    commands->addWidget(arrow(PictureCommand::ShiftLeft), 2, 1);
-    commands->addWidget(arrow(PictureCommand::ShiftRight), 2, 2);
-    commands->addWidget(arrow(PictureCommand::ShiftUp), 2, 3);
-    commands->addWidget(arrow(PictureCommand::ShiftDown), 2, 4);
-    commands->addWidget(text(PictureCommand::Invert), 3, 0, 1, 5);
-    commands->addWidget(text(PictureCommand::Clear), 4, 0, 1, 5);
-    return picture;
-}
-
-QWidget* PictureEditor::MakeRecordButtons(QWidget* parent)
-{
-    // Side by side and without a frame of their own: the column is the
-    // dialog's tallest, and at screen scale 2 the dialog must still fit a
-    // 1280 x 1024 screen.
-    auto* record = new QWidget(parent);
-    auto* buttons = new QHBoxLayout(record);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
-    for (QAction* action : {mActions->PreviousRecord(), mActions->NextRecord()})
-        buttons->addWidget(Button(action, Qt::ToolButtonTextOnly));
-    buttons->addStretch(1);
-    return record;
-}
-
-QBoxLayout* PictureEditor::MakeBottomRow()
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(Button(mActions->ZoomOut(), Qt::ToolButtonTextOnly));
-    mZoomLabel = new QLabel(this);
-    row->addWidget(mZoomLabel);
-    row->addWidget(Button(mActions->ZoomIn(), Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mActions->Grid(), Qt::ToolButtonTextOnly));
-    mCursorLabel = new QLabel(this);
-    row->addWidget(mCursorLabel);
-    row->addStretch(1);
-    row->addWidget(Button(mActions->Undo(), Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mActions->Redo(), Qt::ToolButtonTextOnly));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    // Reached with Tab, but a click leaves the keys where they were, as the
-    // other buttons do.
-    for (QAbstractButton* button : buttons->buttons())
-        button->setFocusPolicy(Qt::TabFocus);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PictureEditor::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PictureEditor::reject);
-    row->addWidget(buttons);
-    return row;
-}
-
 void PictureEditor::FollowDocument()
 {
     connect(mDocument, &PictureDocument::PictureChanged, this, &PictureEditor::ShowPicture);
@@ -399,6 +209,7 @@ void PictureEditor::FollowDocument()
     connect(mActions->Paste(), &QAction::triggered, this, &PictureEditor::PasteClipboard);
     connect(mActions->PreviousRecord(), &QAction::triggered, this, [this] { StepRecord(-1); });
     connect(mActions->NextRecord(), &QAction::triggered, this, [this] { StepRecord(1); });
+    connect(&mRecord, &EditedRecord::Changed, this, &PictureEditor::ShowRecord);
 }
 
 void PictureEditor::FollowCanvas()
@@ -416,19 +227,6 @@ void PictureEditor::FollowCanvas()
     connect(mCanvas, &PictureCanvas::ZoomRequested, this, &PictureEditor::ZoomTo);
     connect(mCanvas, &PictureCanvas::FloatingMoveRequested, document,
             &PictureDocument::MoveFloating);
-}
-
-void PictureEditor::FollowBase()
-{
-    // Rows that come, go or move change the record's row, or whether there
-    // is one before or after it; an ID typed changes the title.
-    const QAbstractItemModel* rows = mBase.RecordRows();
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &PictureEditor::ShowRecord);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PictureEditor::ShowRecord);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, &PictureEditor::ShowRecord);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, &PictureEditor::ShowRecord);
-    connect(rows, &QAbstractItemModel::modelReset, this, &PictureEditor::ShowRecord);
-    connect(rows, &QAbstractItemModel::dataChanged, this, &PictureEditor::ShowRecord);
 }
 
 void PictureEditor::ShowPicture()
@@ -457,14 +255,9 @@ void PictureEditor::ShowSelection()
 
 void PictureEditor::ShowRecord()
 {
-    const int row = Row();
-    // Named as the record list names the row: counted from 1, the ID as the
-    // lists show it.
-    setWindowTitle(row < 0 ? tr("Edit picture")
-                           : tr("Edit picture - Row %1, ID %2")
-                                 .arg(Grouped(row + 1), IdText(mBase.Records().Record(row).ID)));
-    mActions->PreviousRecord()->setEnabled(row > 0);
-    mActions->NextRecord()->setEnabled(row >= 0 && row + 1 < mBase.Records().Count());
+    setWindowTitle(mRecord.Title());
+    mActions->PreviousRecord()->setEnabled(mRecord.HasPrevious());
+    mActions->NextRecord()->setEnabled(mRecord.HasNext());
 }
 
 void PictureEditor::ZoomTo(int zoom, QPoint anchor)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editedrecord.h"
 #include "picturecodec.h"
 #include "pictureconvert.h"
 #include "picturestroke.h"
 
 #include <QDialog>
-#include <QPersistentModelIndex>
 
 #include <array>
 #include <memory>
@@ -94,7 +94,6 @@ private:
     QToolButton* Button(QAction* action, Qt::ToolButtonStyle style);
     void FollowDocument();
     void FollowCanvas();
-    void FollowBase();
 
     void ShowPicture();
     void ShowLevels();
@@ -104,7 +103,7 @@ private:
     void ZoomBy(int steps);
     void ShowCursorCell(QPoint cell);
 
-    // The picture applied to the record, when it changed it.
+    // The picture, as the user sees it, applied to the record.
     void ApplyToRecord();
     // The picture applied, and the record by rows on from this one opened.
     void StepRecord(int by);
@@ -122,8 +121,7 @@ private:
     bool DiscardChosen();
 
     std::unique_ptr<BaseDocument> mOwnBase; // an empty one, for a picture of no base
-    BaseDocument& mBase;
-    QPersistentModelIndex mRecord;
+    EditedRecord mRecord;                   // goes before the base it follows
     ConvertChoices mConvert;
     PictureDocument* mDocument = nullptr;
     EditorActions* mActions = nullptr;
