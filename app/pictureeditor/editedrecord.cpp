@@ -4,8 +4,8 @@
 #include "displaytext.h"
 #include "pictureedits.h"
 
-EditedRecord::EditedRecord(BaseDocument& base, int row)
-    : mBase(base), mRecord(base.RecordRows()->index(row, 0))
+EditedRecord::EditedRecord(BaseDocument& base, int row, QObject* parent)
+    : QObject(parent), mBase(base), mRecord(base.RecordRows()->index(row, 0))
 {
     const QAbstractItemModel* rows = base.RecordRows();
     connect(rows, &QAbstractItemModel::rowsInserted, this, &EditedRecord::Changed);

@@ -15,7 +15,9 @@ class EditedRecord : public QObject {
     Q_OBJECT
 public:
     // row may be -1 (or any row the base does not have): then no record.
-    EditedRecord(BaseDocument& base, int row);
+    // The editor holds it by value, without a parent, so that it goes before
+    // a base the editor owns.
+    EditedRecord(BaseDocument& base, int row, QObject* parent = nullptr);
 
     // The record's row; -1 for none (there was none, or it was deleted).
     int Row() const;
