@@ -199,3 +199,109 @@ PackedPicture WhitePicture()
     picture.fill(0xFF); // level 3 in all four pixels of every byte
     return picture;
 }
+
+// ---- Regions ---------------------------------------------------------------
+
+namespace {
+
+// A region of the same size built pixel by pixel from the pixels of region
+// that sourceOf(x, y) names.
+template <typename SourceOf>
+PictureRegion RemappedRegion(const PictureRegion& region, SourceOf sourceOf)
+{
+    PictureRegion result = region;
+    for (int y = 0; y < region.height; ++y)
+        for (int x = 0; x < region.width; ++x) {
+            const QPoint source = sourceOf(x, y);
+            result.levels[std::size_t(y) * std::size_t(region.width) + std::size_t(x)] =
+                std::uint8_t(region.LevelAt(source.x(), source.y()));
+        }
+    return result;
+}
+
+} // namespace
+
+QRect PictureRect()
+{
+    return {0, 0, kPictureWidth, kPictureHeight};
+}
+
+PictureRegion RegionOf(const PackedPicture& picture, const QRect& rect)
+{
+    const QRect inside = rect.normalized().intersected(PictureRect());
+    if (inside.isEmpty())
+        return {};
+    PictureRegion region{inside.width(), inside.height(), {}};
+    region.levels.reserve(std::size_t(inside.width()) * std::size_t(inside.height()));
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            region.levels.push_back(std::uint8_t(LevelAt(picture, x, y)));
+    return region;
+}
+
+PackedPicture Placed(PackedPicture picture, const PictureRegion& region, QPoint at)
+{
+    // Only the rows and columns that land inside are walked, in 64 bits, so
+    // that a region placed as far out as an int reaches costs nothing.
+    const StepRange columns = StepsInside(at.x(), std::int64_t(region.width) - 1, kPictureWidth);
+    const StepRange rows = StepsInside(at.y(), std::int64_t(region.height) - 1, kPictureHeight);
+    for (std::int64_t y = rows.first; y <= rows.last; ++y)
+        for (std::int64_t x = columns.first; x <= columns.last; ++x)
+            SetLevel(picture, int(at.x() + x), int(at.y() + y), region.LevelAt(int(x), int(y)));
+    return picture;
+}
+
+PictureRegion FlipRegionHorizontally(const PictureRegion& region)
+{
+    return RemappedRegion(region,
+                          [&region](int x, int y) { return QPoint(region.width - 1 - x, y); });
+}
+
+PictureRegion FlipRegionVertically(const PictureRegion& region)
+{
+    return RemappedRegion(region,
+                          [&region](int x, int y) { return QPoint(x, region.height - 1 - y); });
+}
+
+PictureRegion ShiftRegionWrapping(const PictureRegion& region, ShiftDirection direction)
+{
+    // As for the whole picture: each pixel takes its neighbour's level on the
+    // side the region moves away from, going round at the region's edges.
+    const int w = region.width;
+    const int h = region.height;
+    QPoint from;
+    switch (direction) {
+    case ShiftDirection::Left:
+        from = {1, 0};
+        break;
+    case ShiftDirection::Right:
+        from = {w - 1, 0};
+        break;
+    case ShiftDirection::Up:
+        from = {0, 1};
+        break;
+    case ShiftDirection::Down:
+        from = {0, h - 1};
+        break;
+    }
+    return RemappedRegion(region, [from, w, h](int x, int y) {
+        return QPoint((x + from.x()) % w, (y + from.y()) % h);
+    });
+}
+
+PictureRegion InvertRegion(PictureRegion region)
+{
+    for (std::uint8_t& level : region.levels)
+        level = std::uint8_t(3 - (level & 3));
+    return region;
+}
+
+PictureRegion WhiteRegion(QSize size)
+{
+    const int width = std::clamp(size.width(), 0, kPictureWidth);
+    const int height = std::clamp(size.height(), 0, kPictureHeight);
+    if (width == 0 || height == 0)
+        return {};
+    return {width, height,
+            std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), kLevelWhite)};
+}

@@ -10,6 +10,11 @@
 #include "picturecodec.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
 
 inline constexpr int kLevelBlack = 0;
 inline constexpr int kLevelGrey = 1;
@@ -50,3 +55,40 @@ enum class ShiftDirection { Left, Right, Up, Down };
 [[nodiscard]] PackedPicture InvertLevels(const PackedPicture& picture);
 
 [[nodiscard]] PackedPicture WhitePicture();
+
+// ---- Regions ---------------------------------------------------------------
+// A rectangle of pixels taken out of a picture, to be copied, moved or pasted:
+// width x height levels (each 0..3), row by row from the top-left. A region
+// holds at least one pixel and is never larger than the picture.
+struct PictureRegion {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> levels;
+
+    QSize Size() const { return {width, height}; }
+    int LevelAt(int x, int y) const
+    {
+        return levels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    bool operator==(const PictureRegion&) const = default;
+};
+
+// The whole picture, 0, 0 to 47, 49.
+QRect PictureRect();
+
+// The pixels of rect, clipped to the picture; an empty region (0 x 0) when
+// rect does not meet it.
+[[nodiscard]] PictureRegion RegionOf(const PackedPicture& picture, const QRect& rect);
+
+// picture with region's pixels drawn with its top-left pixel at `at`; the
+// pixels that fall outside the picture are left out.
+[[nodiscard]] PackedPicture Placed(PackedPicture picture, const PictureRegion& region, QPoint at);
+
+// The whole-picture edits above for a region: the same rules within its own
+// width and height.
+[[nodiscard]] PictureRegion FlipRegionHorizontally(const PictureRegion& region);
+[[nodiscard]] PictureRegion FlipRegionVertically(const PictureRegion& region);
+[[nodiscard]] PictureRegion ShiftRegionWrapping(const PictureRegion& region,
+                                                ShiftDirection direction);
+[[nodiscard]] PictureRegion InvertRegion(PictureRegion region);
+[[nodiscard]] PictureRegion WhiteRegion(QSize size);

@@ -246,3 +246,121 @@ TEST(WholePictureEdits, UndoEachOtherOnAnyPicture)
         EXPECT_NE(repeated(kPictureWidth - 1, ShiftDirection::Right)(picture), picture);
     }
 }
+
+namespace {
+
+PictureRegion Region(const std::vector<std::string>& rows)
+{
+    PictureRegion region{int(rows.front().size()), int(rows.size()), {}};
+    for (const std::string& row : rows)
+        for (const char digit : row)
+            region.levels.push_back(std::uint8_t(digit - '0'));
+    return region;
+}
+
+std::vector<std::string> Rows(const PictureRegion& region)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < region.height; ++y) {
+        std::string row;
+        for (int x = 0; x < region.width; ++x)
+            row += char('0' + region.LevelAt(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(Regions, TakenOutOfThePictureClippedToIt)
+{
+    const PackedPicture picture = Drawn({"012", "123"}, {0, 0}, Drawn({"01", "23"}, {46, 48}));
+    const struct {
+        const char* name;
+        QRect rect;
+        std::vector<std::string> expected; // empty: an empty region
+    } cases[] = {
+        {"inside", {0, 0, 3, 2}, {"012", "123"}},
+        {"one pixel", {2, 1, 1, 1}, {"3"}},
+        {"reaching out at the top-left", {-5, -3, 7, 5}, {"01", "12"}},
+        {"reaching out at the bottom-right", {46, 48, 100, 100}, {"01", "23"}},
+        {"the whole picture and far round it", {-1000000, -1000000, 2000000, 2000000}, {}},
+        {"left of the picture", {-3, 0, 3, 5}, {}},
+        {"below the picture", {0, 50, 48, 1}, {}},
+        {"an empty rectangle inside", {5, 5, 0, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureRegion region = RegionOf(picture, c.rect);
+        if (std::string(c.name) == "the whole picture and far round it") {
+            EXPECT_EQ(region.Size(), QSize(48, 50));
+            EXPECT_EQ(Placed(Uniform(0), region, {0, 0}), picture);
+            continue;
+        }
+        EXPECT_EQ(Rows(region), c.expected);
+        EXPECT_EQ(region.levels.size(), std::size_t(region.width) * std::size_t(region.height));
+    }
+}
+
+TEST(Regions, PlacedPixelByPixelAsFarOutAsAnIntReaches)
+{
+    const PictureRegion region = Region({"012", "123"});
+    auto placed = [&region](QPoint at) {
+        return [=](const PackedPicture& p) { return Placed(p, region, at); };
+    };
+    std::vector<std::string> whole(50, std::string(48, '1'));
+    Check({
+        {"at the top-left", placed({0, 0}), kWhite, Drawn({"012", "123"})},
+        {"inside", placed({10, 20}), Uniform(0), Drawn({"012", "123"}, {10, 20}, Uniform(0))},
+        {"cut at the left", placed({-2, 0}), kWhite, Drawn({"2", "3"})},
+        {"cut at the top", placed({5, -1}), kWhite, Drawn({"123"}, {5, 0})},
+        {"cut at the bottom-right", placed({46, 49}), kWhite, Drawn({"01"}, {46, 49})},
+        {"just past the right edge", placed({48, 0}), kWhite, kWhite},
+        {"just past the bottom edge", placed({0, 50}), kWhite, kWhite},
+        {"just past the top-left", placed({-3, -2}), kWhite, kWhite},
+        {"at the largest int", placed(kFarRightBottom), kWhite, kWhite},
+        {"at the smallest int", placed(kFarLeftTop), kWhite, kWhite},
+        {"the largest int across, inside down", placed({INT_MAX, 5}), kWhite, kWhite},
+        {"a whole picture's region",
+         [](const PackedPicture& p) {
+             return Placed(p, RegionOf(Uniform(1), {0, 0, 48, 50}), {0, 0});
+         },
+         kWhite, Drawn(whole)},
+    });
+}
+
+TEST(Regions, EditedWithinTheirOwnSize)
+{
+    const PictureRegion block = Region({"012", "123"});
+    const struct {
+        const char* name;
+        PictureRegion edited;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"flip horizontally", FlipRegionHorizontally(block), {"210", "321"}},
+        {"flip vertically", FlipRegionVertically(block), {"123", "012"}},
+        {"shift left, wrapping", ShiftRegionWrapping(block, ShiftDirection::Left), {"120", "231"}},
+        {"shift right, wrapping",
+         ShiftRegionWrapping(block, ShiftDirection::Right),
+         {"201", "312"}},
+        {"shift up, wrapping", ShiftRegionWrapping(block, ShiftDirection::Up), {"123", "012"}},
+        {"shift down, wrapping",
+         ShiftRegionWrapping(Region({"0", "1", "2"}), ShiftDirection::Down),
+         {"2", "0", "1"}},
+        {"invert", InvertRegion(block), {"321", "210"}},
+        {"white", WhiteRegion(block.Size()), {"333", "333"}},
+        {"a column shifted across stays",
+         ShiftRegionWrapping(Region({"0", "1"}), ShiftDirection::Left),
+         {"0", "1"}},
+        {"one pixel flipped stays", FlipRegionVertically(Region({"2"})), {"2"}},
+        {"white larger than the picture: the picture's size",
+         WhiteRegion({100, 2}),
+         {std::string(48, '3'), std::string(48, '3')}},
+        {"white of no size", WhiteRegion({0, 5}), {}},
+        {"white of a negative size", WhiteRegion({-4, -4}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rows(c.edited), c.expected);
+    }
+}

@@ -341,9 +341,12 @@ void OverviewWindow::EditCurrentPicture()
     const int row = mGrid->CurrentRow();
     if (row < 0)
         return;
-    PictureEditor editor(mBase.Records().Record(row).PicData, this);
-    if (editor.exec() == QDialog::Accepted)
-        mBase.SetPicture(row, editor.Picture(), tr("Edit picture"));
+    // The editor applies each record's picture itself; the row it ended on
+    // is selected.
+    PictureEditor editor(mBase, row, mChoices, this);
+    editor.exec();
+    if (editor.Row() >= 0)
+        mGrid->Select({editor.Row()}, editor.Row());
 }
 
 void OverviewWindow::ExportSelectedPictures()

@@ -3,12 +3,16 @@
 #include "levelswatch.h"
 #include "picturedocument.h"
 #include "pictureicons.h"
+#include "regionexchange.h"
 #include "standardkeys.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QWidget>
 
 namespace {
@@ -34,6 +38,7 @@ const ToolKey kToolKeys[] = {
     {PictureTool::FilledRectangle, "filledRectangleTool", Qt::SHIFT | Qt::Key_R},
     {PictureTool::Fill, "fillTool", Qt::Key_F},
     {PictureTool::Picker, "pickerTool", Qt::Key_I},
+    {PictureTool::Select, "selectTool", Qt::Key_S},
 };
 
 struct CommandKey {
@@ -66,6 +71,8 @@ EditorActions::EditorActions(PictureDocument& document, QWidget* window)
     MakeCommandActions();
     MakeHistoryActions();
     MakeViewActions();
+    MakeSelectionActions();
+    MakeRecordActions();
 }
 
 QAction* EditorActions::Add(const QString& name, const QString& text,
@@ -159,10 +166,50 @@ void EditorActions::MakeViewActions()
     mGrid->setCheckable(true);
 }
 
+void EditorActions::MakeSelectionActions()
+{
+    mCut = Add(QStringLiteral("cut"), tr("Cut"), {Qt::CTRL | Qt::Key_X});
+    mCopy = Add(QStringLiteral("copy"), tr("Copy"), {Qt::CTRL | Qt::Key_C});
+    mPaste = Add(QStringLiteral("paste"), tr("Paste"), {Qt::CTRL | Qt::Key_V});
+    mSelectAll = Add(QStringLiteral("selectAll"), tr("Select all"), {Qt::CTRL | Qt::Key_A});
+    // Esc first, as the menu shows it: the key that lets a selection go.
+    mDropSelection = Add(QStringLiteral("dropSelection"), tr("Drop selection"),
+                         {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter});
+    connect(mCopy, &QAction::triggered, this, &EditorActions::CopySelection);
+    connect(mCut, &QAction::triggered, this, [this] {
+        CopySelection();
+        mDocument.CutSelection();
+    });
+    connect(mSelectAll, &QAction::triggered, &mDocument, &PictureDocument::SelectAll);
+    connect(mDropSelection, &QAction::triggered, &mDocument, &PictureDocument::DropSelection);
+    connect(&mDocument, &PictureDocument::SelectionChanged, this, &EditorActions::ShowSelection);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &EditorActions::ShowClipboard);
+    ShowSelection();
+    ShowClipboard();
+}
+
+void EditorActions::MakeRecordActions()
+{
+    mPreviousRecord =
+        Add(QStringLiteral("previousRecord"), tr("Previous record"), {Qt::Key_PageUp});
+    mNextRecord = Add(QStringLiteral("nextRecord"), tr("Next record"), {Qt::Key_PageDown});
+}
+
+void EditorActions::CopySelection()
+{
+    if (const std::optional<PictureRegion> region = mDocument.SelectedRegion())
+        QGuiApplication::clipboard()->setMimeData(RegionMimeData(*region).release());
+}
+
 void EditorActions::FillMenuBar(QMenuBar* bar) const
 {
     QMenu* edit = bar->addMenu(tr("&Edit"));
     edit->addActions({mUndo, mRedo});
+    edit->addSeparator();
+    edit->addActions({mCut, mCopy, mPaste});
+    edit->addSeparator();
+    edit->addActions({mSelectAll, mDropSelection});
 
     QMenu* tools = bar->addMenu(tr("&Tools"));
     tools->addActions(mToolGroup->actions());
@@ -186,6 +233,9 @@ void EditorActions::FillMenuBar(QMenuBar* bar) const
     view->addActions({mZoomIn, mZoomOut});
     view->addSeparator();
     view->addAction(mGrid);
+
+    QMenu* record = bar->addMenu(tr("&Record"));
+    record->addActions({mPreviousRecord, mNextRecord});
 }
 
 void EditorActions::ShowTool()
@@ -209,4 +259,18 @@ void EditorActions::ShowHistory()
     mRedo->setEnabled(mDocument.CanRedo());
     mUndo->setText(undo.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undo));
     mRedo->setText(redo.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redo));
+}
+
+void EditorActions::ShowSelection()
+{
+    const bool selected = mDocument.Selection().has_value();
+    mCut->setEnabled(selected);
+    mCopy->setEnabled(selected);
+    mDropSelection->setEnabled(selected);
+}
+
+void EditorActions::ShowClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    mPaste->setEnabled(data && HoldsRegionOrPicture(*data));
 }

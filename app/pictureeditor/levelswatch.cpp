@@ -2,20 +2,23 @@
 
 #include "picturecodec.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-LevelSwatch::LevelSwatch(int level, QWidget* parent) : QWidget(parent), mLevel(level & 3)
+LevelSwatch::LevelSwatch(int level, QWidget* parent) : QAbstractButton(parent), mLevel(level & 3)
 {
-    // The keys 0 to 3 (and Ctrl with them) choose the levels wherever the
-    // focus is, so the swatches need none.
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, as the editor's other buttons are, but a click
+    // leaves the keys with the canvas.
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(
         tr("%1 (key %2, Ctrl+%2 for the right button): left click for the left button, right "
            "click for the right")
             .arg(LevelName(mLevel))
             .arg(mLevel));
     setAccessibleName(LevelName(mLevel));
+    // A click, Space, or a screen reader's press: the left button's level.
+    connect(this, &QAbstractButton::clicked, this, [this] { emit Chosen(mLevel, Qt::LeftButton); });
     SetMarks(false, false);
 }
 
@@ -25,11 +28,13 @@ void LevelSwatch::SetMarks(bool left, bool right)
     mRight = right;
     QString marks;
     if (left && right)
-        marks = tr("left and right button");
+        marks = tr("Paints with the left and the right button");
     else if (left)
-        marks = tr("left button");
+        marks = tr("Paints with the left button");
     else if (right)
-        marks = tr("right button");
+        marks = tr("Paints with the right button");
+    else
+        marks = tr("Paints with neither button");
     setAccessibleDescription(marks);
     update();
 }
@@ -56,17 +61,54 @@ void LevelSwatch::paintEvent(QPaintEvent*)
     if (mRight)
         marks << QStringLiteral("R");
     // Letters in the opposite half of the grey scale, readable on any level.
-    painter.setPen(mLevel < 2 ? Qt::white : Qt::black);
+    const QColor ink = mLevel < 2 ? Qt::white : Qt::black;
+    painter.setPen(ink);
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter, marks.join(QLatin1Char(' ')));
+    if (hasFocus()) {
+        // Dots inside the frame in the letters' colour, seen on every level
+        // (the style's focus frame is faint on grey).
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(5, 5, -6, -6));
+    }
+}
+
+bool LevelSwatch::event(QEvent* event)
+{
+    // Enter is the swatch's, also where the window has a shortcut for it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
 }
 
 void LevelSwatch::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        emit Chosen(mLevel, event->button());
+    if (event->button() == Qt::RightButton) {
+        emit Chosen(mLevel, Qt::RightButton);
+        event->accept();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event); // the left button clicks
+}
+
+void LevelSwatch::keyPressEvent(QKeyEvent* event)
+{
+    // Enter chooses the swatch as Space does, instead of the dialog's
+    // default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QString LevelName(int level)

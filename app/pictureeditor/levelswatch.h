@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 // One of the picture editor's four level swatches: a square of the level's
 // colour that a left click makes the left button's level and a right click
-// the right button's. The swatch marks which buttons paint with it: L for the
-// left button, R for the right.
-class LevelSwatch : public QWidget {
+// the right button's. Tab reaches it, and Space or Enter on it choose it for
+// the left button, as a left click does; it is a button for screen readers
+// too, named after its level ("Black") and described by the buttons that
+// paint with it. It marks them: L for the left button, R for the right.
+class LevelSwatch : public QAbstractButton {
     Q_OBJECT
 public:
     LevelSwatch(int level, QWidget* parent);
@@ -20,8 +22,10 @@ signals:
     void Chosen(int level, Qt::MouseButton button);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int mLevel;

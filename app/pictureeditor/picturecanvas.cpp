@@ -27,6 +27,10 @@ constexpr int kNotch = 120;
 
 const QColor kGridColour(70, 110, 170, 150);
 const QColor kCursorColour(255, 140, 0);
+// A selection's dashes over a white line, seen on every level; a floating
+// one's in blue, as it is no part of the picture yet.
+const QColor kSelectionColour(0, 0, 0);
+const QColor kFloatingColour(0, 80, 220);
 
 // The first of size device pixels that shows picture pixel `pixel` of
 // `pixels`, where each device pixel shows the picture pixel its left (or top)
@@ -109,6 +113,16 @@ void PictureCanvas::SetGridShown(bool shown)
     update();
 }
 
+void PictureCanvas::SetSelection(const std::optional<QRect>& cells, bool floating)
+{
+    if (cells == mSelection && floating == mFloating)
+        return;
+    mSelection = cells;
+    mFloating = floating && cells.has_value();
+    update();
+    UpdateAccessibleName();
+}
+
 QPoint PictureCanvas::CellAt(QPoint position) const
 {
     return {FloorDiv(position.x(), mZoom), FloorDiv(position.y(), mZoom)};
@@ -157,9 +171,19 @@ void PictureCanvas::UpdateCursorCell()
 void PictureCanvas::UpdateAccessibleName()
 {
     // Qt tells screen readers of the change (QAccessible::NameChanged).
+    // Counted from 1, as every row and record the program names.
     const int level = LevelAt(mPicture, mCursor.x(), mCursor.y());
-    setAccessibleName(
-        tr("Cursor %1, %2: %3").arg(mCursor.x()).arg(mCursor.y()).arg(LevelName(level)));
+    QString name =
+        tr("Cursor %1, %2: %3").arg(mCursor.x() + 1).arg(mCursor.y() + 1).arg(LevelName(level));
+    if (mSelection) {
+        const QString corners = QStringLiteral("%1, %2 to %3, %4")
+                                    .arg(mSelection->left() + 1)
+                                    .arg(mSelection->top() + 1)
+                                    .arg(mSelection->right() + 1)
+                                    .arg(mSelection->bottom() + 1);
+        name += mFloating ? tr("; floating %1").arg(corners) : tr("; selection %1").arg(corners);
+    }
+    setAccessibleName(name);
 }
 
 void PictureCanvas::paintEvent(QPaintEvent*)
@@ -174,6 +198,7 @@ void PictureCanvas::paintEvent(QPaintEvent*)
     const InDevicePixels inDevicePixels(painter);
     if (mGridShown)
         PaintGrid(painter, device);
+    PaintSelection(painter, device);
     PaintCursor(painter, device);
 }
 
@@ -193,14 +218,40 @@ void PictureCanvas::PaintGrid(QPainter& painter, const QRect& device) const
                          device.width(), width, kGridColour);
 }
 
+QRect PictureCanvas::DeviceCells(const QRect& cells, const QRect& device) const
+{
+    const QPoint topLeft(DeviceStart(cells.left(), kPictureWidth, device.width()),
+                         DeviceStart(cells.top(), kPictureHeight, device.height()));
+    const QPoint end(DeviceStart(cells.right() + 1, kPictureWidth, device.width()),
+                     DeviceStart(cells.bottom() + 1, kPictureHeight, device.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()))
+        .translated(device.topLeft());
+}
+
+void PictureCanvas::PaintSelection(QPainter& painter, const QRect& device) const
+{
+    if (!mSelection)
+        return;
+    // Inside the selected cells, so that a selection of the whole picture is
+    // seen too: a white line one logical pixel wide in whole device pixels,
+    // and dashes over it.
+    const int width = std::max(1, qRound(painter.device()->devicePixelRatio()));
+    const qreal inset = width / 2.0;
+    const QRectF outline =
+        QRectF(DeviceCells(*mSelection, device)).adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawRect(outline);
+    QPen dashes(mFloating ? kFloatingColour : kSelectionColour, width, Qt::CustomDashLine,
+                Qt::FlatCap, Qt::MiterJoin);
+    dashes.setDashPattern({4, 4});
+    painter.setPen(dashes);
+    painter.drawRect(outline);
+}
+
 void PictureCanvas::PaintCursor(QPainter& painter, const QRect& device) const
 {
-    const QPoint topLeft(DeviceStart(mCursor.x(), kPictureWidth, device.width()),
-                         DeviceStart(mCursor.y(), kPictureHeight, device.height()));
-    const QPoint end(DeviceStart(mCursor.x() + 1, kPictureWidth, device.width()),
-                     DeviceStart(mCursor.y() + 1, kPictureHeight, device.height()));
-    const QRect cell = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()))
-                           .translated(device.topLeft());
+    const QRect cell = DeviceCells(QRect(mCursor, QSize(1, 1)), device);
     // Inside the cell, in whole device pixels: two logical pixels wide, one
     // on a small cell, whose level stays seen inside; solid while the keys
     // reach the canvas, dashed while they do not.
@@ -251,25 +302,38 @@ void PictureCanvas::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Left:
-        MoveCursor(mCursor - QPoint(1, 0));
+        Step({-1, 0});
         break;
     case Qt::Key_Right:
-        MoveCursor(mCursor + QPoint(1, 0));
+        Step({1, 0});
         break;
     case Qt::Key_Up:
-        MoveCursor(mCursor - QPoint(0, 1));
+        Step({0, -1});
         break;
     case Qt::Key_Down:
-        MoveCursor(mCursor + QPoint(0, 1));
+        Step({0, 1});
         break;
     case Qt::Key_Space:
         emit CursorPaintRequested();
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The records' keys (the editor's actions): where there is no record
+        // that way they do nothing, rather than scroll the view.
         break;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+void PictureCanvas::Step(QPoint by)
+{
+    if (mFloating)
+        emit FloatingMoveRequested(by);
+    else
+        MoveCursor(mCursor + by);
 }
 
 void PictureCanvas::wheelEvent(QWheelEvent* event)

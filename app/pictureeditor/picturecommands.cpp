@@ -1,7 +1,5 @@
 #include "picturecommands.h"
 
-#include "pictureedits.h"
-
 #include <QCoreApplication>
 
 QString CommandName(PictureCommand command)
@@ -57,4 +55,27 @@ PackedPicture Applied(PictureCommand command, const PackedPicture& picture)
         return WhitePicture();
     }
     return picture;
+}
+
+PictureRegion Applied(PictureCommand command, const PictureRegion& region)
+{
+    switch (command) {
+    case PictureCommand::FlipHorizontally:
+        return FlipRegionHorizontally(region);
+    case PictureCommand::FlipVertically:
+        return FlipRegionVertically(region);
+    case PictureCommand::ShiftLeft:
+        return ShiftRegionWrapping(region, ShiftDirection::Left);
+    case PictureCommand::ShiftRight:
+        return ShiftRegionWrapping(region, ShiftDirection::Right);
+    case PictureCommand::ShiftUp:
+        return ShiftRegionWrapping(region, ShiftDirection::Up);
+    case PictureCommand::ShiftDown:
+        return ShiftRegionWrapping(region, ShiftDirection::Down);
+    case PictureCommand::Invert:
+        return InvertRegion(region);
+    case PictureCommand::Clear:
+        return WhiteRegion(region.Size());
+    }
+    return region;
 }

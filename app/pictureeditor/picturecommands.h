@@ -1,11 +1,12 @@
 #pragma once
 
 #include "picturecodec.h"
+#include "pictureedits.h"
 
 #include <QString>
 
-// The picture editor's commands on the whole picture, each one step of its
-// history.
+// The picture editor's commands on the whole picture, or on the selection
+// when there is one, each one step of its history.
 enum class PictureCommand {
     FlipHorizontally,
     FlipVertically,
@@ -28,3 +29,6 @@ QString CommandName(PictureCommand command);
 
 // picture with the command applied.
 [[nodiscard]] PackedPicture Applied(PictureCommand command, const PackedPicture& picture);
+
+// region with the command applied within its own width and height.
+[[nodiscard]] PictureRegion Applied(PictureCommand command, const PictureRegion& region);

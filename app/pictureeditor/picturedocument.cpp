@@ -4,6 +4,7 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -50,12 +51,14 @@ PictureDocument::~PictureDocument()
 
 bool PictureDocument::HasChanges() const
 {
-    return mStroke || mPicture != mOriginal;
+    return mStroke || mFloating || mPicture != mOriginal;
 }
 
 void PictureDocument::SetTool(PictureTool tool)
 {
     EndStroke();
+    if (tool != PictureTool::Select)
+        DropFloating();
     if (tool == mTool)
         return;
     mTool = tool;
@@ -82,6 +85,11 @@ void PictureDocument::SwapLevels()
 void PictureDocument::StartStroke(QPoint cell, Qt::MouseButton button)
 {
     EndStroke();
+    if (mTool == PictureTool::Select) {
+        StartSelectDrag(cell);
+        return;
+    }
+    DropFloating();
     if (mTool == PictureTool::Picker) {
         if (InPicture(cell))
             SetLevel(button, LevelAt(mPicture, cell.x(), cell.y()));
@@ -94,6 +102,8 @@ void PictureDocument::StartStroke(QPoint cell, Qt::MouseButton button)
 
 void PictureDocument::MoveStroke(QPoint cell)
 {
+    if (mDrag)
+        MoveSelectDrag(cell);
     if (!mStroke)
         return;
     mStroke->MoveTo(cell);
@@ -102,6 +112,7 @@ void PictureDocument::MoveStroke(QPoint cell)
 
 void PictureDocument::EndStroke()
 {
+    mDrag.reset();
     if (!mStroke)
         return;
     const PictureStroke stroke = *mStroke;
@@ -112,54 +123,253 @@ void PictureDocument::EndStroke()
 
 void PictureDocument::PaintPixel(QPoint cell)
 {
-    EndStroke();
+    Settle();
     Commit(mPicture, ::PaintPixel(mPicture, cell, mLevels[0]), tr("Paint pixel"));
 }
 
 void PictureDocument::Apply(PictureCommand command)
 {
     EndStroke();
-    Commit(mPicture, Applied(command, mPicture), CommandName(command));
+    if (mFloating) {
+        mFloating->region = Applied(command, mFloating->region);
+        ShowFloating();
+    } else if (mSelection) {
+        const QRect& rect = *mSelection;
+        Commit(mPicture,
+               Placed(mPicture, Applied(command, RegionOf(mPicture, rect)), rect.topLeft()),
+               CommandName(command));
+    } else {
+        Commit(mPicture, Applied(command, mPicture), CommandName(command));
+    }
+}
+
+std::optional<QRect> PictureDocument::Selection() const
+{
+    if (mFloating)
+        return mFloating->Rect();
+    return mSelection;
+}
+
+void PictureDocument::SelectAll()
+{
+    Settle();
+    mSelection = PictureRect();
+    emit SelectionChanged();
+}
+
+bool PictureDocument::DropSelection()
+{
+    EndStroke();
+    if (mFloating) {
+        DropFloating();
+        return true;
+    }
+    if (!mSelection)
+        return false;
+    mSelection.reset();
+    emit SelectionChanged();
+    return true;
+}
+
+std::optional<PictureRegion> PictureDocument::SelectedRegion() const
+{
+    if (mFloating)
+        return mFloating->region;
+    if (mSelection)
+        return RegionOf(mPicture, *mSelection);
+    return std::nullopt;
+}
+
+void PictureDocument::CutSelection()
+{
+    EndStroke();
+    if (mFloating) {
+        // Taken away whole: the picture as it was beneath it.
+        const FloatingRegion floating = *mFloating;
+        mFloating.reset();
+        Commit(floating.start, floating.beneath, tr("Cut"));
+        emit SelectionChanged();
+        emit HistoryChanged();
+    } else if (mSelection) {
+        const QRect& rect = *mSelection;
+        Commit(mPicture, Placed(mPicture, WhiteRegion(rect.size()), rect.topLeft()), tr("Cut"));
+    }
+}
+
+void PictureDocument::Paste(const PictureRegion& region, QPoint place)
+{
+    if (region.levels.empty())
+        return;
+    EndStroke();
+    const std::optional<QRect> selected = Selection();
+    const QPoint at = selected ? selected->topLeft() : place;
+    DropFloating();
+    mSelection.reset();
+    SetTool(PictureTool::Select);
+    mFloating = FloatingRegion{region, {}, mPicture, mPicture, tr("Paste")};
+    mFloating->MoveTo(at);
+    ShowFloating();
+    emit HistoryChanged();
+}
+
+void PictureDocument::MoveFloating(QPoint by)
+{
+    if (!mFloating)
+        return;
+    mFloating->MoveBy(by);
+    ShowFloating();
+}
+
+void PictureDocument::Settle()
+{
+    EndStroke();
+    DropFloating();
+}
+
+void PictureDocument::StartSelectDrag(QPoint cell)
+{
+    using Kind = SelectDrag::Kind;
+    if (mFloating && !mFloating->Rect().contains(cell)) {
+        // A click outside drops it, and does nothing else.
+        DropFloating();
+    } else if (mFloating) {
+        mDrag = SelectDrag{Kind::Move, cell};
+        mGrab = cell - mFloating->at;
+    } else if (mSelection && mSelection->contains(cell)) {
+        mDrag = SelectDrag{Kind::Lift, cell};
+    } else {
+        mDrag = SelectDrag{Kind::Select, cell};
+        SelectCells(cell, cell);
+    }
+}
+
+void PictureDocument::MoveSelectDrag(QPoint cell)
+{
+    using Kind = SelectDrag::Kind;
+    switch (mDrag->kind) {
+    case Kind::Select:
+        SelectCells(mDrag->press, cell);
+        return;
+    case Kind::Lift:
+        // A click inside the selection lifts nothing: only a move does.
+        if (cell == mDrag->press)
+            return;
+        Lift();
+        mGrab = mDrag->press - mFloating->at;
+        mDrag->kind = Kind::Move;
+        break;
+    case Kind::Move:
+        break;
+    }
+    if (mFloating) {
+        mFloating->MoveTo(HeldCell(cell) - mGrab);
+        ShowFloating();
+    }
+}
+
+void PictureDocument::SelectCells(QPoint corner, QPoint opposite)
+{
+    // Held to a cell round the picture first, so that no coordinate far
+    // out overflows the rectangle's size.
+    const auto held = [](QPoint cell) {
+        return QPoint(std::clamp(cell.x(), -1, kPictureWidth),
+                      std::clamp(cell.y(), -1, kPictureHeight));
+    };
+    const QPoint a = held(corner);
+    const QPoint b = held(opposite);
+    const QRect rect = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                           .intersected(PictureRect());
+    mSelection.reset();
+    if (!rect.isEmpty())
+        mSelection = rect;
+    emit SelectionChanged();
+}
+
+void PictureDocument::Lift()
+{
+    // The selected pixels float, and leave white behind them.
+    const QRect rect = *mSelection;
+    mSelection.reset();
+    mFloating = FloatingRegion{RegionOf(mPicture, rect), rect.topLeft(), mPicture,
+                               Placed(mPicture, WhiteRegion(rect.size()), rect.topLeft()),
+                               tr("Move selection")};
+    ShowFloating();
+    emit HistoryChanged();
+}
+
+void PictureDocument::ShowFloating()
+{
+    Show(mFloating->Shown());
+    emit SelectionChanged();
+}
+
+bool PictureDocument::DropFloating()
+{
+    if (!mFloating)
+        return false;
+    const FloatingRegion floating = *mFloating;
+    mFloating.reset();
+    const bool stepped = Commit(floating.start, floating.Shown(), floating.text);
+    emit SelectionChanged();
+    emit HistoryChanged();
+    return stepped;
 }
 
 bool PictureDocument::CanUndo() const
 {
-    return mStroke || mHistory.canUndo();
+    return mStroke || mFloating || mHistory.canUndo();
 }
 
 bool PictureDocument::CanRedo() const
 {
-    return !mStroke && mHistory.canRedo();
+    return !mStroke && !mFloating && mHistory.canRedo();
 }
 
 QString PictureDocument::UndoText() const
 {
-    return mStroke ? ToolName(mStroke->Tool()) : mHistory.undoText();
+    if (mStroke)
+        return ToolName(mStroke->Tool());
+    return mFloating ? mFloating->text : mHistory.undoText();
 }
 
 QString PictureDocument::RedoText() const
 {
-    return mStroke ? QString() : mHistory.redoText();
+    return mStroke || mFloating ? QString() : mHistory.redoText();
 }
 
 void PictureDocument::Undo()
 {
     EndStroke();
+    // A floating region is the step to undo: dropped, then undone; one that
+    // changed nothing made no step and is simply gone.
+    if (mFloating && !DropFloating())
+        return;
     mHistory.undo();
 }
 
 void PictureDocument::Redo()
 {
-    EndStroke();
+    Settle();
     mHistory.redo();
 }
 
 void PictureDocument::Discard()
 {
     mStroke.reset();
+    mDrag.reset();
+    mFloating.reset();
+    mSelection.reset();
     mHistory.clear();
     Show(mOriginal);
+    emit SelectionChanged();
     emit HistoryChanged();
+}
+
+void PictureDocument::Open(const PackedPicture& picture)
+{
+    mOriginal = picture;
+    Discard();
 }
 
 void PictureDocument::Show(const PackedPicture& picture)
@@ -168,14 +378,15 @@ void PictureDocument::Show(const PackedPicture& picture)
     emit PictureChanged();
 }
 
-void PictureDocument::Commit(const PackedPicture& before, const PackedPicture& after,
+bool PictureDocument::Commit(const PackedPicture& before, const PackedPicture& after,
                              const QString& text)
 {
     if (before == after) {
         Show(after);
-        return;
+        return false;
     }
     auto step = std::make_unique<PictureStep>(text, before, after,
                                               [this](const PackedPicture& shown) { Show(shown); });
     mHistory.push(step.release()); // the history owns its steps
+    return true;
 }

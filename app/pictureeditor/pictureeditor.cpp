@@ -1,42 +1,30 @@
 #include "pictureeditor.h"
 
+#include "basedocument.h"
 #include "editoractions.h"
 #include "editorchoices.h"
 #include "levelswatch.h"
 #include "picturecanvas.h"
 #include "picturedocument.h"
 #include "previewbox.h"
+#include "regionexchange.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
-#include <QMenuBar>
+#include <QLayout>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
-
-// The scroll area's wish is to show the whole canvas; QScrollArea's own wish
-// is held to a few dozen lines of text, which would hide part of the picture
-// at the zoom the dialog opens with. It shrinks with the dialog on a small
-// screen, and then scrolls.
-class CanvasScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const int frame = 2 * frameWidth();
-        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
-    }
-};
 
 // The frame the window manager puts round a window, as it did round parent's
 // window; nothing is known without one.
@@ -55,10 +43,11 @@ bool Fits(QSize size, QSize room)
 
 } // namespace
 
-PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
-    : QDialog(parent), mDocument(new PictureDocument(picture, this))
+PictureEditor::PictureEditor(BaseDocument& base, int row, const ConvertChoices& choices,
+                             QWidget* parent)
+    : QDialog(parent), mRecord(base, row), mConvert(choices),
+      mDocument(new PictureDocument(mRecord.Picture(), this))
 {
-    setWindowTitle(tr("Edit picture"));
     // Made first, so that Tab starts from the canvas and goes on through the
     // buttons in the order they are shown.
     mCanvas = new PictureCanvas(this);
@@ -69,14 +58,34 @@ PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
     Choose(LastEditorChoices());
     ShowPicture();
     ShowLevels();
+    ShowSelection();
+    ShowRecord();
     ShowCursorCell(mCanvas->CursorCell());
     mCanvas->setFocus();
     FitScreen(parent);
 }
 
+PictureEditor::PictureEditor(const PackedPicture& picture, QWidget* parent)
+    : PictureEditor(std::make_unique<BaseDocument>(), picture, parent)
+{
+}
+
+PictureEditor::PictureEditor(std::unique_ptr<BaseDocument> own, const PackedPicture& picture,
+                             QWidget* parent)
+    : PictureEditor(*own, -1, ConvertChoices{}, parent)
+{
+    mOwnBase = std::move(own);
+    mDocument->Open(picture);
+}
+
 PictureEditor::~PictureEditor()
 {
     RememberEditorChoices(Choices());
+}
+
+int PictureEditor::Row() const
+{
+    return mRecord.Row();
 }
 
 PackedPicture PictureEditor::Picture() const
@@ -101,7 +110,7 @@ int PictureEditor::RightLevel() const
 
 void PictureEditor::accept()
 {
-    mDocument->EndStroke();
+    ApplyToRecord();
     QDialog::accept();
 }
 
@@ -110,12 +119,14 @@ void PictureEditor::reject()
     // Closing the window comes here too (QDialog::closeEvent).
     const bool changed = mDocument->HasChanges();
     mDocument->EndStroke(); // should the user keep editing, the stroke is a step
+    const QPointer<QWidget> focus = focusWidget();
     if (changed && !DiscardChosen()) {
-        // Back to drawing, also after a click on Cancel (Enter would press
-        // Cancel again), and the keys back with the editor, which a window
-        // manager does not always give back once the question has closed.
+        // Back to where the keys were, which a window manager does not always
+        // give back once the question has closed; the buttons that close the
+        // editor take no focus from a click, so that Enter does not press
+        // Cancel again.
         activateWindow();
-        mCanvas->setFocus();
+        (focus ? focus.data() : mCanvas)->setFocus();
         return;
     }
     // Nothing of the edit stays, also should the dialog be shown again.
@@ -133,11 +144,51 @@ void PictureEditor::done(int result)
         owner->window()->activateWindow();
 }
 
+void PictureEditor::ApplyToRecord()
+{
+    // What the user sees is what is applied: the stroke ended, a floating
+    // selection dropped.
+    mDocument->Settle();
+    mRecord.Apply(mDocument->Picture());
+}
+
+void PictureEditor::StepRecord(int by)
+{
+    if ((by < 0 ? !mRecord.HasPrevious() : !mRecord.HasNext()))
+        return;
+    ApplyToRecord();
+    if (mRecord.MoveBy(by))
+        mDocument->Open(mRecord.Picture());
+}
+
+void PictureEditor::PasteClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    // What cannot be read, or a region that is malformed, changes nothing.
+    if (const std::optional<PictureRegion> region = RegionFromMimeData(*data, mConvert))
+        mDocument->Paste(*region, FirstVisibleCell());
+}
+
+QPoint PictureEditor::FirstVisibleCell() const
+{
+    // The canvas point at the view's top-left corner, rounded to the nearest
+    // cell edge: the first cell at least half in view; the top-left cell
+    // where the whole canvas is in view.
+    const QPoint corner = mCanvas->mapFrom(mScroll->viewport(), QPoint(0, 0));
+    const int zoom = mCanvas->Zoom();
+    const auto cell = [zoom](int at, int cells) {
+        return std::clamp((std::max(at, 0) + zoom / 2) / zoom, 0, cells - 1);
+    };
+    return {cell(corner.x(), kPictureWidth), cell(corner.y(), kPictureHeight)};
+}
+
 bool PictureEditor::DiscardChosen()
 {
     QMessageBox box(QMessageBox::Question, tr("Discard changes"),
                     tr("Discard the changes to this picture?"), QMessageBox::NoButton, this);
-    box.setInformativeText(tr("The record keeps the picture it had before the editor opened."));
+    box.setInformativeText(tr("The record keeps the picture it had when the editor showed it."));
     QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
     QPushButton* keep = box.addButton(tr("&Keep editing"), QMessageBox::RejectRole);
     // Enter and Esc both keep the work: only a deliberate choice loses it.
@@ -147,140 +198,6 @@ bool PictureEditor::DiscardChosen()
     return box.clickedButton() == discard;
 }
 
-QToolButton* PictureEditor::Button(QAction* action, Qt::ToolButtonStyle style)
-{
-    auto* button = new QToolButton(this);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(style);
-    button->setAutoRaise(true);
-    // Reached with Tab, but a click leaves the keys with the canvas.
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setObjectName(action->objectName() + QStringLiteral("Button"));
-    return button;
-}
-
-void PictureEditor::MakeLayout()
-{
-    auto* menuBar = new QMenuBar(this);
-    mActions->FillMenuBar(menuBar);
-    mScroll = new CanvasScrollArea(this);
-    mScroll->setWidget(mCanvas);
-    mScroll->setAlignment(Qt::AlignCenter);
-    mScroll->setBackgroundRole(QPalette::Dark);
-    mScroll->setFocusPolicy(Qt::NoFocus);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(MakeToolColumn());
-    middle->addWidget(mScroll, 1);
-    middle->addWidget(MakePreviewColumn());
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(middle, 1);
-    layout->addLayout(MakeBottomRow());
-}
-
-QWidget* PictureEditor::MakeToolColumn()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QGroupBox(tr("Tools"), column);
-    auto* toolLayout = new QVBoxLayout(tools);
-    toolLayout->setSpacing(0);
-    for (QAction* action : mActions->Tools()->actions()) {
-        QToolButton* button = Button(action, Qt::ToolButtonTextBesideIcon);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        toolLayout->addWidget(button);
-    }
-    layout->addWidget(tools);
-
-    auto* levels = new QGroupBox(tr("Levels"), column);
-    auto* levelLayout = new QGridLayout(levels);
-    for (int level = 0; level < 4; ++level) {
-        mSwatches[level] = new LevelSwatch(level, levels);
-        mSwatches[level]->setObjectName(QStringLiteral("swatch%1").arg(level));
-        connect(
-            mSwatches[level], &LevelSwatch::Chosen, mDocument,
-            [this](int chosen, Qt::MouseButton button) { mDocument->SetLevel(button, chosen); });
-        levelLayout->addWidget(mSwatches[level], 0, level);
-    }
-    mLevelsLabel = new QLabel(levels);
-    levelLayout->addWidget(mLevelsLabel, 1, 0, 1, 4);
-    levelLayout->addWidget(Button(mActions->SwapLevels(), Qt::ToolButtonTextOnly), 2, 0, 1, 4);
-    layout->addWidget(levels);
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* PictureEditor::MakePreviewColumn()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Side by side, so that the column stays low enough for small screens.
-    auto* preview = new QGroupBox(tr("Preview"), column);
-    auto* previewLayout = new QGridLayout(preview);
-    mActualSize = new PreviewBox(preview);
-    mActualSize->setFixedSize(kPictureWidth, kPictureHeight);
-    mThreeTimes = new PreviewBox(preview);
-    mThreeTimes->setFixedSize(3 * kPictureWidth, 3 * kPictureHeight);
-    auto* inTheList = new QLabel(tr("In the list"), preview);
-    auto* inThePreview = new QLabel(tr("In the preview"), preview);
-    mActualSize->setAccessibleName(inTheList->text());
-    mThreeTimes->setAccessibleName(inThePreview->text());
-    previewLayout->addWidget(inTheList, 0, 0);
-    previewLayout->addWidget(mActualSize, 1, 0, Qt::AlignTop);
-    previewLayout->addWidget(inThePreview, 0, 1);
-    previewLayout->addWidget(mThreeTimes, 1, 1);
-    layout->addWidget(preview);
-    layout->addWidget(MakePictureCommands(column));
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* PictureEditor::MakePictureCommands(QWidget* parent)
-{
-    auto* picture = new QGroupBox(tr("Picture"), parent);
-    auto* commands = new QGridLayout(picture);
-    commands->setSpacing(0);
-    const auto text = [this](PictureCommand command) {
-        return Button(mActions->Command(command), Qt::ToolButtonTextOnly);
-    };
-    const auto arrow = [this](PictureCommand command) {
-        return Button(mActions->Command(command), Qt::ToolButtonIconOnly);
-    };
-    commands->addWidget(text(PictureCommand::FlipHorizontally), 0, 0, 1, 5);
-    commands->addWidget(text(PictureCommand::FlipVertically), 1, 0, 1, 5);
-    commands->addWidget(new QLabel(tr("Shift"), picture), 2, 0);
-    commands->addWidget(arrow(PictureCommand::ShiftLeft), 2, 1);
-    commands->addWidget(arrow(PictureCommand::ShiftRight), 2, 2);
-    commands->addWidget(arrow(PictureCommand::ShiftUp), 2, 3);
-    commands->addWidget(arrow(PictureCommand::ShiftDown), 2, 4);
-    commands->addWidget(text(PictureCommand::Invert), 3, 0, 1, 5);
-    commands->addWidget(text(PictureCommand::Clear), 4, 0, 1, 5);
-    return picture;
-}
-
-QBoxLayout* PictureEditor::MakeBottomRow()
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(Button(mActions->ZoomOut(), Qt::ToolButtonTextOnly));
-    mZoomLabel = new QLabel(this);
-    row->addWidget(mZoomLabel);
-    row->addWidget(Button(mActions->ZoomIn(), Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mActions->Grid(), Qt::ToolButtonTextOnly));
-    mCursorLabel = new QLabel(this);
-    row->addWidget(mCursorLabel);
-    row->addStretch(1);
-    row->addWidget(Button(mActions->Undo(), Qt::ToolButtonTextOnly));
-    row->addWidget(Button(mActions->Redo(), Qt::ToolButtonTextOnly));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PictureEditor::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PictureEditor::reject);
-    row->addWidget(buttons);
-    return row;
-}
-
 void PictureEditor::FollowDocument()
 {
     connect(mDocument, &PictureDocument::PictureChanged, this, &PictureEditor::ShowPicture);
@@ -288,6 +205,11 @@ void PictureEditor::FollowDocument()
     connect(mActions->ZoomIn(), &QAction::triggered, this, [this] { ZoomBy(1); });
     connect(mActions->ZoomOut(), &QAction::triggered, this, [this] { ZoomBy(-1); });
     connect(mActions->Grid(), &QAction::toggled, mCanvas, &PictureCanvas::SetGridShown);
+    connect(mDocument, &PictureDocument::SelectionChanged, this, &PictureEditor::ShowSelection);
+    connect(mActions->Paste(), &QAction::triggered, this, &PictureEditor::PasteClipboard);
+    connect(mActions->PreviousRecord(), &QAction::triggered, this, [this] { StepRecord(-1); });
+    connect(mActions->NextRecord(), &QAction::triggered, this, [this] { StepRecord(1); });
+    connect(&mRecord, &EditedRecord::Changed, this, &PictureEditor::ShowRecord);
 }
 
 void PictureEditor::FollowCanvas()
@@ -303,6 +225,8 @@ void PictureEditor::FollowCanvas()
     connect(mCanvas, &PictureCanvas::CursorPaintRequested, document,
             [this] { mDocument->PaintPixel(mCanvas->CursorCell()); });
     connect(mCanvas, &PictureCanvas::ZoomRequested, this, &PictureEditor::ZoomTo);
+    connect(mCanvas, &PictureCanvas::FloatingMoveRequested, document,
+            &PictureDocument::MoveFloating);
 }
 
 void PictureEditor::ShowPicture()
@@ -322,6 +246,18 @@ void PictureEditor::ShowLevels()
     for (LevelSwatch* swatch : mSwatches)
         swatch->SetMarks(swatch->Level() == left, swatch->Level() == right);
     mLevelsLabel->setText(tr("Left: %1\nRight: %2").arg(LevelName(left), LevelName(right)));
+}
+
+void PictureEditor::ShowSelection()
+{
+    mCanvas->SetSelection(mDocument->Selection(), mDocument->Floats());
+}
+
+void PictureEditor::ShowRecord()
+{
+    setWindowTitle(mRecord.Title());
+    mActions->PreviousRecord()->setEnabled(mRecord.HasPrevious());
+    mActions->NextRecord()->setEnabled(mRecord.HasNext());
 }
 
 void PictureEditor::ZoomTo(int zoom, QPoint anchor)
@@ -348,7 +284,8 @@ void PictureEditor::ZoomBy(int steps)
 
 void PictureEditor::ShowCursorCell(QPoint cell)
 {
-    mCursorLabel->setText(tr("Cursor %1, %2").arg(cell.x()).arg(cell.y()));
+    // Counted from 1, as every row and record the program names.
+    mCursorLabel->setText(tr("Cursor %1, %2").arg(cell.x() + 1).arg(cell.y() + 1));
     const QPoint centre = mCanvas->CellRect(cell).center();
     mScroll->ensureVisible(centre.x(), centre.y(), mCanvas->Zoom(), mCanvas->Zoom());
 }

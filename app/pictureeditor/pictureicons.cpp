@@ -56,6 +56,14 @@ void DrawPicker(QPainter& painter)
     painter.drawEllipse(QPointF(16.5, 7.5), 4, 4);
 }
 
+void DrawSelect(QPainter& painter)
+{
+    // The dashed outline the canvas draws round a selection.
+    painter.setPen(QPen(kInk, 1.5, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(4, 5, 16, 14));
+}
+
 // The icon drawn by draw on 24 x 24 logical pixels, once for each common
 // screen scale, so that it is sharp on every screen.
 QIcon DrawnIcon(const std::function<void(QPainter&)>& draw)
@@ -97,6 +105,9 @@ QIcon ToolIcon(PictureTool tool)
             break;
         case PictureTool::Picker:
             DrawPicker(painter);
+            break;
+        case PictureTool::Select:
+            DrawSelect(painter);
             break;
         }
     });

@@ -19,6 +19,8 @@ QString ToolName(PictureTool tool)
         return QCoreApplication::translate("PictureTool", "Fill");
     case PictureTool::Picker:
         return QCoreApplication::translate("PictureTool", "Picker");
+    case PictureTool::Select:
+        return QCoreApplication::translate("PictureTool", "Select");
     }
     return {};
 }
@@ -28,7 +30,7 @@ PictureStroke::PictureStroke(PictureTool tool, const PackedPicture& start, QPoin
 {
     if (mTool == PictureTool::Fill)
         mResult = FloodFill(mStart, cell, mLevel);
-    else if (mTool != PictureTool::Picker)
+    else if (mTool != PictureTool::Picker && mTool != PictureTool::Select)
         MoveTo(cell);
 }
 
@@ -49,6 +51,7 @@ void PictureStroke::MoveTo(QPoint cell)
         break;
     case PictureTool::Fill:
     case PictureTool::Picker:
+    case PictureTool::Select:
         break;
     }
     mLast = cell;

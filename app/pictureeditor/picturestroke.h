@@ -5,12 +5,15 @@
 #include <QPoint>
 #include <QString>
 
-enum class PictureTool { Pencil, Line, Rectangle, FilledRectangle, Fill, Picker };
+// The selection tool draws nothing: it selects a rectangle of the picture,
+// and moves a selection that floats (PictureDocument).
+enum class PictureTool { Pencil, Line, Rectangle, FilledRectangle, Fill, Picker, Select };
 
 // The tool's name, as its button and the undo step show it.
 QString ToolName(PictureTool tool);
 
-// One mouse stroke of a drawing tool (every tool but the picker), from the
+// One mouse stroke of a drawing tool (every tool but the picker and the
+// selection tool), from the
 // press to the release: the picture it started from and the picture it makes
 // so far. The pencil draws along the path of the mouse, joining each cell to
 // the one before it so that a fast move leaves no gaps; a line or rectangle

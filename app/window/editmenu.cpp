@@ -16,9 +16,12 @@ void TForm1::EditPicture1Click()
         return;
     // An ID being typed is kept, as Save keeps it, before the dialog opens.
     CommitEditors();
-    PictureEditor editor(mBase->Records().Record(row).PicData, this);
-    if (editor.exec() == QDialog::Accepted)
-        mBase->SetPicture(row, editor.Picture(), QStringLiteral("Edit picture"));
+    // The editor applies each record's picture itself; the row it ended on
+    // is selected.
+    PictureEditor editor(*mBase, row, mChoices, this);
+    editor.exec();
+    if (editor.Row() >= 0)
+        LBQuillon->SetItemIndex(editor.Row());
 }
 
 void TForm1::MoveRecordUp1Click()

@@ -472,7 +472,7 @@ void OverviewCommandsTest::editPictureEditsTheCurrentRecord()
     QVERIFY(OpenAndSelect({1, 4}));
     ModalAnswers answers(mOverview);
     // White at the top-left pixel, then Enter applies.
-    answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("3 {Return}"));
+    answers.TypeKeys(QStringLiteral("Edit picture - Row 5, ID 050"), QStringLiteral("3 {Return}"));
     Press(Qt::Key_E);
     QVERIFY(answers.Finished());
     std::vector<RecordContent> expected = mBefore;

@@ -5,8 +5,11 @@
 
 #include "pictureedits.h"
 
+#include <QRect>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <climits>
 
 Q_DECLARE_METATYPE(PackedPicture)
 Q_DECLARE_METATYPE(PictureCommand)
@@ -49,6 +52,9 @@ private slots:
     void thePickerTakesALevelAndMakesNoStep();
     void discardGoesBackToTheStart();
     void theViewsAreTold();
+    void openingAnotherPictureKeepsTheToolAndLevels();
+    void aFloatingRegionIsAChangeUntilDropped();
+    void selectionsFarOutAreHeldToThePicture();
 };
 
 void PictureDocumentTest::commandsAreOneNamedStepEach_data()
@@ -214,6 +220,83 @@ void PictureDocumentTest::theViewsAreTold()
     QCOMPARE(levels.count(), 2);
     QCOMPARE(document.Level(Qt::LeftButton), 2);
     QCOMPARE(document.Level(Qt::RightButton), 0);
+}
+
+void PictureDocumentTest::openingAnotherPictureKeepsTheToolAndLevels()
+{
+    PictureDocument document(Uniform(3));
+    document.SetTool(PictureTool::Select);
+    document.SetLevel(Qt::RightButton, 1);
+    document.Apply(PictureCommand::Invert);
+    document.SelectAll();
+    document.StartStroke({1, 1}, Qt::LeftButton); // the selection lifted and held
+    document.MoveStroke({2, 2});
+    QVERIFY(document.Floats());
+    QSignalSpy selection(&document, &PictureDocument::SelectionChanged);
+    const PackedPicture other = With(Uniform(2), {3, 3}, 0);
+    document.Open(other);
+    QCOMPARE(document.Picture(), other);
+    QCOMPARE(document.Original(), other);
+    QVERIFY(!document.HasChanges());
+    QVERIFY(!document.CanUndo());
+    QVERIFY(!document.CanRedo());
+    QVERIFY(!document.Selection());
+    QVERIFY(!selection.isEmpty());
+    QVERIFY(!document.Floats());
+    document.MoveStroke({4, 4}); // the rest of the drag moves nothing
+    QCOMPARE(document.Picture(), other);
+    QCOMPARE(document.Tool(), PictureTool::Select);
+    QCOMPARE(document.Level(Qt::LeftButton), 0);
+    QCOMPARE(document.Level(Qt::RightButton), 1);
+}
+
+void PictureDocumentTest::aFloatingRegionIsAChangeUntilDropped()
+{
+    PictureDocument document(Uniform(3));
+    document.Paste(RegionOf(Uniform(3), {0, 0, 2, 2}), {5, 5});
+    // White on white changes no pixel, but it is work in progress: the step
+    // to undo, and what closing would lose.
+    QVERIFY(document.Floats());
+    QCOMPARE(document.Selection(), std::optional<QRect>(QRect(5, 5, 2, 2)));
+    QVERIFY(document.HasChanges());
+    QCOMPARE(document.UndoText(), QStringLiteral("Paste"));
+    QVERIFY(!document.CanRedo());
+    // Dropped, it changed nothing and makes no step.
+    QVERIFY(document.DropSelection());
+    QVERIFY(!document.HasChanges());
+    QCOMPARE(document.History().count(), 0);
+    QVERIFY(!document.DropSelection()); // nothing selected any more
+
+    // Settled, as the editor does before it applies: dropped as a step.
+    document.Paste(RegionOf(Uniform(0), {0, 0, 1, 1}), {47, 49});
+    document.Settle();
+    QCOMPARE(document.Picture(), With(Uniform(3), {47, 49}, 0));
+    QCOMPARE(document.History().count(), 1);
+    QVERIFY(!document.Selection());
+}
+
+void PictureDocumentTest::selectionsFarOutAreHeldToThePicture()
+{
+    PictureDocument document(With(Uniform(3), {5, 0}, 0));
+    document.SetTool(PictureTool::Select);
+    document.StartStroke({5, 5}, Qt::LeftButton);
+    document.MoveStroke({INT_MAX, INT_MIN});
+    document.EndStroke();
+    QCOMPARE(document.Selection(), std::optional<QRect>(QRect(5, 0, 43, 6)));
+    // Lifted and dragged as far as an int goes: one pixel stays on the
+    // picture either way, and dropping there clips the rest.
+    document.StartStroke({47, 0}, Qt::LeftButton);
+    document.MoveStroke({INT_MIN, INT_MAX});
+    QCOMPARE(document.Selection(), std::optional<QRect>(QRect(-42, 49, 43, 6)));
+    document.MoveStroke({INT_MAX, INT_MIN});
+    QCOMPARE(document.Selection(), std::optional<QRect>(QRect(47, -5, 43, 6)));
+    document.EndStroke();
+    document.MoveFloating({INT_MAX, INT_MAX});
+    QCOMPARE(document.Selection(), std::optional<QRect>(QRect(47, 49, 43, 6)));
+    QVERIFY(document.DropSelection());
+    // The black pixel went from the selection's top-left corner to the
+    // picture's bottom-right one; the rest of the selection fell outside.
+    QCOMPARE(document.Picture(), With(Uniform(3), {47, 49}, 0));
 }
 
 QTEST_GUILESS_MAIN(PictureDocumentTest)

@@ -1,18 +1,23 @@
 // The picture editor in the real program, in a real X window under Xvfb with
 // the openbox window manager, driven through the X server as a user drives it
-// (xdriver.h), by the keyboard alone: opened from the main window with its
-// key, a level, the tool and the commands chosen with their keys and with Tab,
-// Esc answered with Keep editing, then Enter. The program runs at the screen
-// scale of QT_SCALE_FACTOR (the test is registered at 1 and 2) and leaves a
-// screenshot of the editor in the build folder.
+// (xdriver.h): opened from the main window with its key, by the keyboard
+// alone a level, the tool and the commands chosen with their keys and with
+// Tab, Esc answered with Keep editing, then Enter; and with the mouse a
+// rectangle selected, copied, pasted, dragged and moved by a key, dropped,
+// then Page Down twice and Enter, and the main window's Ctrl+Z taking the
+// paste back. The program runs at the screen scale of QT_SCALE_FACTOR (the
+// test is registered at 1 and 2) and leaves screenshots of the editor in the
+// build folder.
 #include "screenfit.h"
 #include "windowtest.h"
 #include "xdriver.h"
 
+#include "basedocument.h"
 #include "editorchoices.h"
 #include "lzodll.h"
 #include "ownerdrawlist.h"
 #include "picturecanvas.h"
+#include "picturedocument.h"
 #include "pictureeditor.h"
 #include "pictureedits.h"
 #include "recordlistmodel.h"
@@ -80,12 +85,16 @@ class PictureEditorRealWindowTest : public QObject {
 private slots:
     void initTestCase();
     void editedByKeysKeptAtTheQuestionAndApplied();
+    void aRegionCopiedPastedMovedAndTheRecordsWalked();
     void screenshotOfTheEditorAsItOpens();
 
 private:
     // The keys typed into the open editor; what went wrong, empty when
     // nothing did.
     QString EditByKeys(PictureEditor& editor);
+    // The region's path through the open editor, then Page Down twice and
+    // Enter; what went wrong, empty when nothing did.
+    QString PasteAndWalk(PictureEditor& editor);
 
     TForm1* mForm = nullptr;
     QTemporaryDir mDir;
@@ -200,6 +209,94 @@ void PictureEditorRealWindowTest::editedByKeysKeptAtTheQuestionAndApplied()
                        .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
                                                            : QStringLiteral("none"))));
     QCOMPARE(mForm->Records().Record(1).PicData, expected);
+}
+
+QString PictureEditorRealWindowTest::PasteAndWalk(PictureEditor& editor)
+{
+    PictureCanvas* canvas = editor.Canvas();
+    const auto centre = [canvas](QPoint cell) { return canvas->CellRect(cell).center(); };
+    // The cells (2, 2) to (6, 5) selected with the selection tool and copied;
+    // Esc lets the selection go.
+    if (!XKeys(QStringLiteral("s")) || !XDrag(canvas, centre({2, 2}), centre({6, 5})) ||
+        !XKeys(QStringLiteral("ctrl+c Escape")))
+        return QStringLiteral("input not sent");
+    if (editor.Document().Selection())
+        return QStringLiteral("Esc did not let the selection go");
+    // Pasted at the top-left, dragged by its pixel (1, 1) to (11, 21), one
+    // more to the right with the arrow key.
+    if (!XKeys(QStringLiteral("ctrl+v")) || !editor.Document().Floats())
+        return QStringLiteral("nothing pasted");
+    if (!XDrag(canvas, centre({1, 1}), centre({11, 21})) || !XKeys(QStringLiteral("Right")))
+        return QStringLiteral("input not sent");
+    if (editor.Document().Selection() != QRect(11, 20, 5, 4))
+        return QStringLiteral("the pasted region is not where it was moved");
+    // For the eye: the region floating over the picture.
+    QTest::qWait(200); // for the eye only: the last paint done
+    if (!editor.screen()
+             ->grabWindow(editor.winId())
+             .toImage()
+             .save(QDir(QStringLiteral(SCREENSHOT_FOLDER))
+                       .filePath(QStringLiteral("glintbook-pictureeditor-paste-real-scale%1.png")
+                                     .arg(Scale()))))
+        return QStringLiteral("screenshot not saved");
+    // Enter drops it; Page Down twice applies the picture and walks on two
+    // records; Enter applies the last, unchanged, and closes.
+    if (!XKeys(QStringLiteral("Return")) || editor.Document().Floats())
+        return QStringLiteral("Enter did not drop the region");
+    if (!XKeys(QStringLiteral("Next")) ||
+        editor.windowTitle() != QStringLiteral("Edit picture - Row 2, ID 008"))
+        return QStringLiteral("Page Down did not open row 2: %1").arg(editor.windowTitle());
+    if (!XKeys(QStringLiteral("Next")) ||
+        editor.windowTitle() != QStringLiteral("Edit picture - Row 3, ID 009"))
+        return QStringLiteral("Page Down did not open row 3: %1").arg(editor.windowTitle());
+    if (!XKeys(QStringLiteral("Return")))
+        return QStringLiteral("keys not sent");
+    return {};
+}
+
+void PictureEditorRealWindowTest::aRegionCopiedPastedMovedAndTheRecordsWalked()
+{
+    const QString base = mDir.filePath(QStringLiteral("walked.bin"));
+    QVERIFY(WriteBase(base, {7, 8, 9}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
+    QTRY_COMPARE(list->ItemIndex(), 0);
+    QTRY_VERIFY(list->hasFocus());
+    std::vector<PackedPicture> before;
+    for (int row = 0; row < 3; ++row)
+        before.push_back(mForm->Records().Record(row).PicData);
+    const PackedPicture pasted = Placed(before[0], RegionOf(before[0], {2, 2, 5, 4}), {11, 20});
+    QVERIFY(pasted != before[0]);
+
+    QString failed;
+    XModalAnswer answer(
+        [](QWidget* modal) {
+            auto* editor = qobject_cast<PictureEditor*>(modal);
+            return editor && QApplication::focusWidget() == editor->Canvas();
+        },
+        [&] {
+            auto* editor = qobject_cast<PictureEditor*>(QApplication::activeModalWidget());
+            failed = editor ? PasteAndWalk(*editor) : QStringLiteral("no picture editor");
+            if (!failed.isEmpty() && editor)
+                editor->done(QDialog::Rejected);
+            return failed.isEmpty();
+        });
+    QVERIFY(XKeys(QStringLiteral("ctrl+e")));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), 30000);
+    QVERIFY2(!answer.Failed(), qPrintable(failed));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(mForm->isActiveWindow());
+    // The paste applied to the first record alone, as one step; the window
+    // selects the row the editor ended on.
+    QCOMPARE(mForm->Records().Record(0).PicData, pasted);
+    QCOMPARE(mForm->Records().Record(1).PicData, before[1]);
+    QCOMPARE(mForm->Records().Record(2).PicData, before[2]);
+    QTRY_COMPARE(list->ItemIndex(), 2);
+    QCOMPARE(mForm->Base().History().count(), 1);
+    QVERIFY(XKeys(QStringLiteral("ctrl+z")));
+    QTRY_COMPARE(mForm->Records().Record(0).PicData, before[0]);
+    QTRY_COMPARE(list->ItemIndex(), 0);
 }
 
 void PictureEditorRealWindowTest::screenshotOfTheEditorAsItOpens()

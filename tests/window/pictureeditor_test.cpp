@@ -4,8 +4,10 @@
 // changed anywhere else shows up, and that the canvas and both previews show
 // exactly that picture. Every test starts from the editor's default choices
 // (tool, levels, zoom, grid), whatever ran before it.
+#include "pictureeditordriver.h"
 #include "windowtest.h"
 
+#include "basedocument.h"
 #include "editorchoices.h"
 #include "picturecanvas.h"
 #include "pictureeditor.h"
@@ -15,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -27,142 +30,7 @@
 
 #include <climits>
 
-Q_DECLARE_METATYPE(PackedPicture)
-
 namespace {
-
-PackedPicture Uniform(int level)
-{
-    PackedPicture picture;
-    picture.fill(std::uint8_t(level * 0x55));
-    return picture;
-}
-
-// base with the rows of digits drawn with their top-left at `at`; a '.'
-// leaves the pixel as it is.
-PackedPicture Drawn(const QStringList& rows, QPoint at = {}, PackedPicture base = Uniform(3))
-{
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows[row].size(); ++column)
-            if (rows[row][column] != u'.')
-                SetLevel(base, at.x() + column, at.y() + row, rows[row][column].digitValue());
-    return base;
-}
-
-// The picture as 50 rows of 48 digits, so that a failure shows where.
-QStringList Rows(const PackedPicture& picture)
-{
-    QStringList rows;
-    for (int y = 0; y < kPictureHeight; ++y) {
-        QString row;
-        for (int x = 0; x < kPictureWidth; ++x)
-            row += QChar(u'0' + LevelAt(picture, x, y));
-        rows << row;
-    }
-    return rows;
-}
-
-std::unique_ptr<PictureEditor> OpenEditor(const PackedPicture& picture)
-{
-    auto editor = std::make_unique<PictureEditor>(picture, nullptr);
-    editor->show();
-    // Keys go to the active window: a dialog that never becomes active is no
-    // dialog to test.
-    if (!Activate(editor.get()))
-        return nullptr;
-    return editor;
-}
-
-// Presses keys, each into the control that has the focus at that moment:
-// names as QKeySequence writes them, separated by spaces ("Right Space 1").
-void Keys(const QString& keys)
-{
-    for (const QString& name : keys.split(u' ', Qt::SkipEmptyParts)) {
-        const QKeyCombination key = QKeySequence::fromString(name)[0];
-        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-    }
-}
-
-// The middle of a cell on the canvas, also of a cell outside the picture.
-QPoint Centre(const PictureEditor& editor, QPoint cell)
-{
-    return editor.Canvas()->CellRect(cell).center();
-}
-
-// Presses button at the first of the canvas points, moves through the others
-// with it held and lets it go at the last.
-void Stroke(PictureCanvas* canvas, Qt::MouseButton button, const QList<QPoint>& points)
-{
-    QTest::mousePress(canvas, button, {}, points.first());
-    for (qsizetype k = 1; k < points.size(); ++k)
-        QTest::mouseMove(canvas, points[k]);
-    QTest::mouseRelease(canvas, button, {}, points.last());
-}
-
-void StrokeCells(const PictureEditor& editor, Qt::MouseButton button, const QList<QPoint>& cells)
-{
-    QList<QPoint> points;
-    for (const QPoint cell : cells)
-        points << Centre(editor, cell);
-    Stroke(editor.Canvas(), button, points);
-}
-
-void Click(const PictureEditor& editor, const char* actionName)
-{
-    auto* button = editor.findChild<QToolButton*>(QLatin1String(actionName) + "Button");
-    QVERIFY2(button, actionName);
-    QVERIFY2(button->isEnabled(), actionName);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Where the canvas or a preview shows other than the dialog's picture, each
-// pixel in its level's colour; empty when they all show it.
-QString ShownWrongly(const PictureEditor& editor)
-{
-    const PackedPicture picture = editor.Picture();
-    PictureCanvas* canvas = editor.Canvas();
-    const QImage onCanvas = canvas->grab().toImage();
-    const QList<PreviewBox*> previews = editor.findChildren<PreviewBox*>();
-    if (previews.size() != 2)
-        return QStringLiteral("%1 previews").arg(previews.size());
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const QColor colour(ToQRgb(GreyLevelColour(LevelAt(picture, x, y))));
-            if (QColor(onCanvas.pixel(canvas->CellRect({x, y}).center())) != colour)
-                return QStringLiteral("canvas at %1, %2").arg(x).arg(y);
-            for (const PreviewBox* preview : previews) {
-                const int scale = preview->width() / kPictureWidth;
-                const QPoint at(x * scale + scale / 2, y * scale + scale / 2);
-                if (QColor(preview->Shown().pixel(at)) != colour)
-                    return QStringLiteral("%1 times preview at %2, %3").arg(scale).arg(x).arg(y);
-            }
-        }
-    return {};
-}
-
-// A face in the four levels with soft edges, as a picture a user draws.
-PackedPicture Face()
-{
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawEllipse(QRectF(4, 5, 40, 40));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(15, 16, 5, 7));
-    painter.drawEllipse(QRectF(28, 16, 5, 7));
-    painter.setPen(QPen(QColor(100, 100, 100), 3));
-    painter.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
-    painter.end();
-    PackedPicture picture{};
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            SetLevel(picture, x, y, (qGray(image.pixel(x, y)) + 42) / 85);
-    return picture;
-}
 
 // What the question before discarding showed, and how it was answered.
 struct QuestionSeen {
@@ -245,13 +113,6 @@ QStringList ButtonNames(const PictureEditor& editor)
     return names;
 }
 
-// The accessible name of a widget, as a screen reader reads it.
-QString AccessibleName(QObject* object)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-    return face ? face->text(QAccessible::Name) : QString();
-}
-
 } // namespace
 
 class PictureEditorTest : public QObject {
@@ -268,6 +129,9 @@ private slots:
     void everyCommandIsInTheMenusWithItsKey();
     void theMenusWorkFromTheKeyboard();
     void tabReachesEveryButton();
+    void swatchesAreChosenFromTheKeyboard();
+    void theFocusComesBackAfterTheQuestion_data();
+    void theFocusComesBackAfterTheQuestion();
     void choicesAreKeptForTheNextEditor();
     void screenReadersHearTheCursorAndEveryControl();
     void tools_data();
@@ -935,10 +799,11 @@ void PictureEditorTest::everyCommandIsInTheMenusWithItsKey()
     const QMap<QString, QStringList> expected = {
         {"Edit",
          {"Undo\t" + UndoKeys().first().toString(QKeySequence::NativeText),
-          "Redo\t" + RedoKeys().first().toString(QKeySequence::NativeText)}},
+          "Redo\t" + RedoKeys().first().toString(QKeySequence::NativeText), "Cut\tCtrl+X",
+          "Copy\tCtrl+C", "Paste\tCtrl+V", "Select all\tCtrl+A", "Drop selection\tEsc"}},
         {"Tools",
          {"Pencil\tP", "Line\tL", "Rectangle\tR", "Filled rectangle\tShift+R", "Fill\tF",
-          "Picker\tI", "Swap levels\tX"}},
+          "Picker\tI", "Select\tS", "Swap levels\tX"}},
         {"Tools > Left button level", {"Black\t0", "Grey\t1", "Silver\t2", "White\t3"}},
         {"Tools > Right button level",
          {"Black\tCtrl+0", "Grey\tCtrl+1", "Silver\tCtrl+2", "White\tCtrl+3"}},
@@ -947,6 +812,7 @@ void PictureEditorTest::everyCommandIsInTheMenusWithItsKey()
           "Shift right\tShift+Right", "Shift up\tShift+Up", "Shift down\tShift+Down",
           "Invert\tCtrl+I", "Clear to white\tCtrl+Del"}},
         {"View", {"Zoom in\t+", "Zoom out\t-", "Grid\tG"}},
+        {"Record", {"Previous record\tPgUp", "Next record\tPgDown"}},
     };
     QCOMPARE(menus, expected);
     // The editor's undo and redo keys are those of the whole program.
@@ -993,7 +859,9 @@ void PictureEditorTest::theMenusWorkFromTheKeyboard()
 
 void PictureEditorTest::tabReachesEveryButton()
 {
-    const auto editor = OpenEditor(Uniform(3));
+    // The middle one of three records, so that both record buttons can be used.
+    const auto base = BaseOf({Uniform(3), Uniform(3), Uniform(3)});
+    const auto editor = OpenEditor(*base, 1);
     QVERIFY(editor);
     Keys(QStringLiteral("Space Ctrl+I Ctrl+Z")); // so that Undo and Redo can be used
     // Tab goes round every button and back to the canvas.
@@ -1023,6 +891,94 @@ void PictureEditorTest::tabReachesEveryButton()
     Click(*editor, "lineTool");
     QCOMPARE(editor->Tool(), PictureTool::Line);
     QCOMPARE(QApplication::focusWidget(), editor->Canvas());
+}
+
+void PictureEditorTest::swatchesAreChosenFromTheKeyboard()
+{
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    const auto tabTo = [](const QString& name) {
+        for (int step = 0; step < 60; ++step) {
+            Keys(QStringLiteral("Tab"));
+            if (QApplication::focusWidget()->objectName() == name)
+                return true;
+        }
+        return false;
+    };
+    // Space on a swatch chooses it for the left button, and so does Enter,
+    // which applies nothing there; the right button's level stays.
+    QVERIFY(tabTo(QStringLiteral("swatch2")));
+    Keys(QStringLiteral("Space"));
+    QCOMPARE(editor->LeftLevel(), 2);
+    QVERIFY(tabTo(QStringLiteral("swatch1")));
+    Keys(QStringLiteral("Return"));
+    QCOMPARE(editor->LeftLevel(), 1);
+    QVERIFY(editor->isVisible());
+    Keys(QStringLiteral("Enter"));
+    QCOMPARE(editor->LeftLevel(), 1);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->RightLevel(), 3);
+    // The swatch says which button paints with it.
+    auto* grey = QApplication::focusWidget();
+    QCOMPARE(AccessibleName(grey), QStringLiteral("Grey"));
+    QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with the left button"));
+    Keys(QStringLiteral("Ctrl+1"));
+    QCOMPARE(AccessibleDescription(grey),
+             QStringLiteral("Paints with the left and the right button"));
+    Keys(QStringLiteral("0"));
+    QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with the right button"));
+    Keys(QStringLiteral("Ctrl+2"));
+    QCOMPARE(AccessibleDescription(grey), QStringLiteral("Paints with neither button"));
+    // A screen reader presses it as it presses any button.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grey);
+    QCOMPARE(face->role(), QAccessible::Button);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(editor->LeftLevel(), 1);
+    // Painting with it, then Enter elsewhere applies as before.
+    editor->Canvas()->setFocus();
+    Keys(QStringLiteral("Space Return"));
+    QCOMPARE(editor->result(), int(QDialog::Accepted));
+    QCOMPARE(Rows(editor->Picture()), Rows(Drawn({"1"})));
+}
+
+void PictureEditorTest::theFocusComesBackAfterTheQuestion_data()
+{
+    QTest::addColumn<QString>("control"); // the control with the focus
+    QTest::addColumn<QString>("close");   // the key pressed there
+
+    QTest::newRow("the canvas, Esc") << ""
+                                     << "Esc";
+    QTest::newRow("a command's button, Esc") << "invertButton"
+                                             << "Esc";
+    QTest::newRow("a swatch, Esc") << "swatch2"
+                                   << "Esc";
+    QTest::newRow("Cancel, Space") << "Cancel"
+                                   << "Space";
+}
+
+void PictureEditorTest::theFocusComesBackAfterTheQuestion()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, close);
+
+    const auto editor = OpenEditor(Uniform(3));
+    QVERIFY(editor);
+    Keys(QStringLiteral("Space"));
+    const auto reached = [&control] {
+        const QWidget* focus = QApplication::focusWidget();
+        const auto* button = qobject_cast<const QAbstractButton*>(focus);
+        return focus->objectName() == control || (button && Shown(button) == control);
+    };
+    for (int step = 0; step < 60 && !control.isEmpty() && !reached(); ++step)
+        Keys(QStringLiteral("Tab"));
+    QWidget* had = QApplication::focusWidget();
+    QVERIFY(control.isEmpty() ? had == editor->Canvas() : reached());
+    const Question keep(QStringLiteral("enter"));
+    Keys(close);
+    QCOMPARE(keep.Asked(), 1);
+    QVERIFY(editor->isVisible());
+    QVERIFY(Activate(editor.get())); // as the window manager does
+    QCOMPARE(QApplication::focusWidget(), had);
 }
 
 void PictureEditorTest::choicesAreKeptForTheNextEditor()
@@ -1056,31 +1012,48 @@ void PictureEditorTest::choicesAreKeptForTheNextEditor()
 
 void PictureEditorTest::screenReadersHearTheCursorAndEveryControl()
 {
-    const auto editor = OpenEditor(Drawn({"12"}));
+    const auto base = BaseOf({Drawn({"12"})});
+    const auto editor = OpenEditor(*base, 0);
     QVERIFY(editor);
     PictureCanvas* canvas = editor->Canvas();
-    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 0, 0: Grey"));
+    // The cursor cell counted from 1, as every row and record is, on the
+    // canvas and in the label under it.
+    QLabel* label = nullptr;
+    for (QLabel* shown : editor->findChildren<QLabel*>())
+        if (shown->text().startsWith(QStringLiteral("Cursor")))
+            label = shown;
+    QVERIFY(label);
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 1: Grey"));
+    QCOMPARE(label->text(), QStringLiteral("Cursor 1, 1"));
     QVERIFY(
         !QAccessible::queryAccessibleInterface(canvas)->text(QAccessible::Description).isEmpty());
     // Qt tells a screen reader of each new name (QWidget::setAccessibleName
     // sends QAccessible::NameChanged); the offscreen platform has no bridge
     // to one, so what is checked here is the name it would read.
     Keys(QStringLiteral("Right"));
-    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 0: Silver"));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 2, 1: Silver"));
+    QCOMPARE(label->text(), QStringLiteral("Cursor 2, 1"));
     Keys(QStringLiteral("0 Space")); // the pixel under the cursor changes
-    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 0: Black"));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 2, 1: Black"));
     Keys(QStringLiteral("Ctrl+Z Down"));
-    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 1, 1: White"));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 2, 2: White"));
+    QCOMPARE(label->text(), QStringLiteral("Cursor 2, 2"));
+    Keys(QStringLiteral("Right ").repeated(60) + QStringLiteral("Down ").repeated(60));
+    QCOMPARE(AccessibleName(canvas), QStringLiteral("Cursor 48, 50: White"));
+    QCOMPARE(label->text(), QStringLiteral("Cursor 48, 50"));
 
-    // Every control has a name; the buttons take their action's.
+    // Every control has a name, as a screen reader reads it: no padding, no
+    // & of a key; the buttons take their action's.
     for (QWidget* widget : editor->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) ||
-                             widget->focusPolicy() != Qt::NoFocus ||
-                             widget->inherits("LevelSwatch") || widget->inherits("PreviewBox");
+                             widget->focusPolicy() != Qt::NoFocus || widget->inherits("PreviewBox");
+        const QString name = AccessibleName(widget);
         if (control && widget->isVisible())
-            QVERIFY2(!AccessibleName(widget).isEmpty(), qPrintable(widget->objectName()));
+            QVERIFY2(!name.isEmpty() && name == name.trimmed() && !name.contains(u'&'),
+                     qPrintable(widget->objectName() + QStringLiteral(": '%1'").arg(name)));
     }
-    for (const char* name : {"pencilTool", "shiftLeft", "clear", "zoomIn", "swapLevels"}) {
+    for (const char* name : {"pencilTool", "selectTool", "shiftLeft", "clear", "zoomIn",
+                             "swapLevels", "previousRecord", "nextRecord"}) {
         auto* button = editor->findChild<QToolButton*>(QLatin1String(name) + "Button");
         QCOMPARE(AccessibleName(button), button->defaultAction()->iconText());
     }
@@ -1096,7 +1069,7 @@ void PictureEditorTest::screenReadersHearTheCursorAndEveryControl()
     QStringList menus;
     for (int k = 0; k < bar->childCount(); ++k)
         menus << bar->child(k)->text(QAccessible::Name).remove(u'&');
-    QCOMPARE(menus, (QStringList{"Edit", "Tools", "Picture", "View"}));
+    QCOMPARE(menus, (QStringList{"Edit", "Tools", "Picture", "View", "Record"}));
 }
 
 QTEST_MAIN(PictureEditorTest)

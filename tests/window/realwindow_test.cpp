@@ -332,7 +332,7 @@ void RealWindowTest::aPictureEditedByKeysAndTakenBack()
 
     // Ctrl+E, then white at the top-left pixel and black one to the right
     // and one down, and Enter.
-    XKeysAnswer answer(QStringLiteral("Edit picture"),
+    XKeysAnswer answer(QStringLiteral("Edit picture - Row 2, ID 008"),
                        QStringLiteral("3 space Right Down 0 space Return"));
     QVERIFY(XKeys(QStringLiteral("ctrl+e")));
     QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);

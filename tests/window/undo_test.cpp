@@ -195,7 +195,8 @@ void UndoTest::everyChangeIsOneStepUndoneAndRedone()
     } else if (change == QStringLiteral("Edit picture")) {
         // The cursor starts at the top-left pixel: black there, white beside it.
         ModalAnswers answers(mForm.get());
-        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("0 {Right}3 {Return}"));
+        answers.TypeKeys(QStringLiteral("Edit picture - Row 2, ID 008"),
+                         QStringLiteral("0 {Right}3 {Return}"));
         PressKey(mForm->LBQuillon, Qt::Key_E, Qt::ControlModifier);
         QVERIFY(answers.Finished());
         const TQLRecord& record = mForm->Records().Record(1);
@@ -267,7 +268,8 @@ void UndoTest::thePictureEditorOpensOnTheSelectedRecordOnly()
     ClickRow(mForm->LBQuillon, 0);
     {
         ModalAnswers answers(mForm.get());
-        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("0 {Escape}"));
+        answers.TypeKeys(QStringLiteral("Edit picture - Row 1, ID 007"),
+                         QStringLiteral("0 {Escape}"));
         QTest::mouseDClick(mForm->PaintBox1, Qt::LeftButton);
         QVERIFY(answers.Finished());
     }
@@ -276,7 +278,8 @@ void UndoTest::thePictureEditorOpensOnTheSelectedRecordOnly()
     // Applied unchanged, it makes no step either.
     {
         ModalAnswers answers(mForm.get());
-        answers.TypeKeys(QStringLiteral("Edit picture"), QStringLiteral("{Return}"));
+        answers.TypeKeys(QStringLiteral("Edit picture - Row 1, ID 007"),
+                         QStringLiteral("{Return}"));
         QTest::mouseDClick(mForm->PaintBox1, Qt::LeftButton);
         QVERIFY(answers.Finished());
     }
