@@ -1,6 +1,7 @@
 #include "loadreport.h"
 
 #include "basefile.h"
+#include "displaytext.h"
 
 bool LoadReport::Damaged() const
 {
@@ -14,8 +15,8 @@ QString LoadReport::StopReason() const
     case LoadStop::EndOfFile:
         return QStringLiteral("the last record ends at the end of the file");
     case LoadStop::BytesLeftOver:
-        return QStringLiteral("%1 byte(s) left over behind the last record")
-            .arg(fileSize - stopOffset);
+        return Counted(fileSize - stopOffset, "byte", "bytes") +
+               QStringLiteral(" left over behind the last record");
     case LoadStop::RunsPastEnd:
         return QStringLiteral("the record runs past the end of the file");
     case LoadStop::BadLength:

@@ -312,6 +312,23 @@ bool ReadRecords(const QJsonObject& top, const QDir& folder,
 
 } // namespace
 
+bool ConvertChoicesFromJson(const QByteArray& text, ConvertChoices& choices, QString& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("not valid JSON at %1: %2")
+                    .arg(LineAndColumn(text, parseError.offset), parseError.errorString());
+        return false;
+    }
+    ConvertChoices read;
+    if (!ReadConvert(document.isObject() ? QJsonValue(document.object()) : QJsonValue(),
+                     read, QStringLiteral("the choices"), error))
+        return false;
+    choices = read;
+    return true;
+}
+
 bool BaseFromJson(const QByteArray& text, const QDir& imageFolder, RecordList& records,
                   BlockList& blockIDs, QString& error)
 {
