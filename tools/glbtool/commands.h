@@ -1,6 +1,7 @@
 #pragma once
 
 #include "openedbase.h"
+#include "pictureconvert.h"
 #include "pictureexport.h"
 
 #include <QSize>
@@ -18,12 +19,11 @@ struct Invocation {
     BaseKind kind = BaseKind::Compressed; // --old
     std::map<QString, int> numbers;       // --scale N, --columns N, ...
     std::map<QString, QSize> sizes;       // --cell WxH; --spacing and --margin, N or XxY
-    std::map<QString, QString> texts;     // --convert JSON
+    std::optional<ConvertChoices> convert; // --convert JSON
     std::set<QString> flags;              // --replace, --by-columns, ...
 
     std::optional<int> Number(const char* name) const;
     std::optional<QSize> Size(const char* name) const;
-    std::optional<QString> Text(const char* name) const;
     bool Flag(const char* name) const;
 };
 

@@ -1,5 +1,6 @@
 #include "commandtable.h"
 
+#include "basejson.h"
 #include "displaytext.h"
 #include "sheetlayout.h"
 
@@ -59,7 +60,7 @@ std::vector<Command> MakeCommands()
           {"skip-empty"},
           {"first-id", OptionValue::Number, 0, kMaxId},
           {"first-row", OptionValue::Number, 1, kMaxRow},
-          {"convert", OptionValue::Text}},
+          {"convert", OptionValue::Choices}},
          RunUnsheet},
         {"diff", "A B [--pictures]",
          "what changed from base A to base B; exit 0 same, 1 different, 2 trouble", 2,
@@ -92,9 +93,16 @@ bool TakeValue(const OptionRule& rule, const QString& text, Invocation& call, QS
     case OptionValue::None:
         call.flags.insert(name);
         return true;
-    case OptionValue::Text:
-        call.texts[name] = text;
+    case OptionValue::Choices: {
+        ConvertChoices choices;
+        QString error;
+        if (!ConvertChoicesFromJson(text.toUtf8(), choices, error)) {
+            why = QStringLiteral("--%1: %2").arg(name, error);
+            return false;
+        }
+        call.convert = choices;
         return true;
+    }
     case OptionValue::Number: {
         bool number = false;
         const int value = text.toInt(&number);

@@ -16,7 +16,7 @@ enum class OptionValue {
     Number, // a whole number in min..max: --scale 3
     Size,   // WxH, both whole numbers in min..max: --cell 96x100
     Pair,   // N for both directions or XxY, each in min..max: --spacing 1
-    Text,   // any text: --convert '{"levels": "diffuse"}'
+    Choices, // conversion choices as JSON: --convert '{"levels": "diffuse"}'
 };
 
 struct OptionRule {

@@ -23,11 +23,6 @@ std::optional<QSize> Invocation::Size(const char* name) const
     return Given(sizes, name);
 }
 
-std::optional<QString> Invocation::Text(const char* name) const
-{
-    return Given(texts, name);
-}
-
 bool Invocation::Flag(const char* name) const
 {
     return flags.count(QString::fromLatin1(name)) > 0;

@@ -1,7 +1,6 @@
 // sheet and unsheet: a base's pictures as the cells of one PNG, and back.
 #include "commands.h"
 
-#include "basejson.h"
 #include "basesave.h"
 #include "console.h"
 #include "displaytext.h"
@@ -40,21 +39,16 @@ SheetGrid GridAsked(const Invocation& call, const std::optional<SheetLabels>& la
     return grid;
 }
 
-bool ChoicesAsked(const Invocation& call, const std::optional<SheetLabels>& labels,
-                  SheetImportChoices& choices)
+SheetImportChoices ChoicesAsked(const Invocation& call, const std::optional<SheetLabels>& labels)
 {
+    SheetImportChoices choices;
     choices.grid = GridAsked(call, labels);
+    choices.convert = call.convert.value_or(ConvertChoices{});
     choices.skipEmpty = call.Flag("skip-empty");
     if (const std::optional<int> id = call.Number("first-id"))
         choices.firstID = std::uint16_t(*id);
     choices.firstRow = call.Number("first-row").value_or(1) - 1;
-    const std::optional<QString> convert = call.Text("convert");
-    QString error;
-    if (convert && !ConvertChoicesFromJson(convert->toUtf8(), choices.convert, error)) {
-        PrintError(QStringLiteral("--convert: %1").arg(error));
-        return false;
-    }
-    return true;
+    return choices;
 }
 
 QString SizeText(QSize size)
@@ -195,9 +189,7 @@ int RunUnsheet(const Invocation& call)
     }
     if (!sheet->info.labelsProblem.isEmpty())
         PrintError(QStringLiteral("%1: %2").arg(call.args[0], sheet->info.labelsProblem));
-    SheetImportChoices choices;
-    if (!ChoicesAsked(call, sheet->info.labels, choices))
-        return kExitUsage;
+    const SheetImportChoices choices = ChoicesAsked(call, sheet->info.labels);
     const SheetCells cells(sheet->image, choices.grid, choices.convert);
     if (cells.Count() == 0) {
         PrintError(QStringLiteral("%1: %2 pixels hold no whole cell of %3 pixels")
