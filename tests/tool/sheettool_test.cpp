@@ -199,8 +199,8 @@ TEST_F(GlbtoolSheet, UnsheetConvertsOtherCellsWithTheChoicesGiven)
                                R"({"scale": "average", "levels": "diffuse"})"} +
                    grid);
     ASSERT_EQ(averaged.exitCode, 0) << averaged.Err();
-    EXPECT_EQ(DumpedRecords("sampled.bin")[0]["pixels"][9].toString().toStdString(),
+    EXPECT_EQ(DumpedRecords("sampled.bin")[0].toObject()["pixels"][9].toString().toStdString(),
               std::string(48, '0'));
-    EXPECT_EQ(DumpedRecords("averaged.bin")[0]["pixels"][9].toString().toStdString(),
+    EXPECT_EQ(DumpedRecords("averaged.bin")[0].toObject()["pixels"][9].toString().toStdString(),
               std::string(48, '1'));
 }
