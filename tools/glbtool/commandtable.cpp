@@ -35,9 +35,10 @@ std::vector<Command> MakeCommands()
          {kOld, {"scale", OptionValue::Number, 1, kMaxScale}}, RunExport},
         {"convert", "OLD OUT", "Import old base... then Save As...", 2, {}, RunConvert},
         {"sheet",
-         "BASE OUT.png [--columns N] [--scale N] [--spacing N] [--margin N] [--by-columns]",
-         "every picture as a cell of one PNG, in row order (default: nearest to square, scale 1, "
-         "spacing 1, margin 1)",
+         "BASE OUT.png [--columns N] [--scale N] [--spacing N] [--margin N]\n"
+         "                [--by-columns]",
+         "every picture as a cell of one PNG, in row order; unless given, as near to\n"
+         "      square as it goes, at scale 1, spacing 1 and margin 1",
          2,
          {{"columns", OptionValue::Number, 1, kMaxColumns},
           {"scale", OptionValue::Number, 1, kMaxSheetScale},
