@@ -268,12 +268,11 @@ int main(int argc, char** argv)
     if (lzo_init() != LZO_E_OK)
         return 1;
     TheInputs(); // made before any timing starts
-    return RunRatioBenchmarks(argc, argv,
-                              {
-                                  {"sheet-export", "SheetExport_product", 1, "SheetExport_floor",
-                                   1, 1.3},
-                                  {"sheet-import", "SheetImport_product", 1, "SheetImport_floor",
-                                   1, 1.5},
-                                  {"diff", "Diff_product", 1, "Diff_floor", 1, 2.0},
-                              });
+    return RunRatioBenchmarks(
+        argc, argv,
+        {
+            {"sheet-export", "SheetExport_product", 1, "SheetExport_floor", 1, 1.3},
+            {"sheet-import", "SheetImport_product", 1, "SheetImport_floor", 1, 1.5},
+            {"diff", "Diff_product", 1, "Diff_floor", 1, 2.0},
+        });
 }

@@ -124,8 +124,8 @@ public:
                 return int(sideA ? mA.Record(row).ID : mB.Record(row).ID);
             });
             PairBy(gapsA[gap], gapsB[gap], [&](int row, bool sideA) {
-                       return sideA ? pictures.a[std::size_t(row)] : pictures.b[std::size_t(row)];
-                   });
+                return sideA ? pictures.a[std::size_t(row)] : pictures.b[std::size_t(row)];
+            });
             PairInOrder(gapsA[gap], gapsB[gap]);
         }
     }

@@ -91,7 +91,8 @@ bool ShortestEdit(const std::vector<int>& x, const std::vector<int>& y, const Pa
     std::vector<std::vector<int>> trace;
     const auto equal = [&](int i, int j) { return x[part.xLo + i] == y[part.yLo + j]; };
     for (int d = 0; d <= maxEdit; ++d) {
-        trace.emplace_back(furthest.begin() + (offset - d - 1), furthest.begin() + (offset + d + 2));
+        trace.emplace_back(furthest.begin() + (offset - d - 1),
+                           furthest.begin() + (offset + d + 2));
         for (int k = -d; k <= d; k += 2) {
             int* v = furthest.data() + offset;
             int i = (k == -d || (k != d && v[k - 1] < v[k + 1])) ? v[k + 1] : v[k - 1] + 1;

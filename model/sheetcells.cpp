@@ -1,6 +1,7 @@
 #include "sheetcells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -43,10 +44,7 @@ struct RgbPixels {
 
     const QRgb* Line(int y) const { return reinterpret_cast<const QRgb*>(bits + stride * y); }
     static int Level(const QRgb* line, int x) { return LevelOfColour(line[x]); }
-    static unsigned Colour(const QRgb* line, int x)
-    {
-        return qAlpha(line[x]) == 0 ? 0U : line[x];
-    }
+    static unsigned Colour(const QRgb* line, int x) { return qAlpha(line[x]) == 0 ? 0U : line[x]; }
 };
 
 // Whether every pixel of a picture is the same level: every byte four times
@@ -55,7 +53,8 @@ bool AllOneLevel(const PackedPicture& picture)
 {
     const std::uint8_t first = picture[0];
     return (first == 0x00 || first == 0x55 || first == 0xAA || first == 0xFF) &&
-           std::all_of(picture.begin(), picture.end(), [first](std::uint8_t b) { return b == first; });
+           std::all_of(picture.begin(), picture.end(),
+                       [first](std::uint8_t b) { return b == first; });
 }
 
 // Lays image over white where it is not fully opaque.
@@ -66,7 +65,9 @@ QImage OverWhite(QImage image)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(line[x]);
-            const auto blend = [alpha](int c) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; };
+            const auto blend = [alpha](int c) {
+                return (c * alpha + 255 * (255 - alpha) + 127) / 255;
+            };
             line[x] = qRgb(blend(qRed(line[x])), blend(qGreen(line[x])), blend(qBlue(line[x])));
         }
     }
@@ -90,7 +91,9 @@ SheetCells::SheetCells(const QImage& sheet, const SheetGrid& grid, const Convert
     const QList<QRgb> colours = mSheet.colorTable();
     for (int index = 0; index < 256; ++index) {
         const bool known = index < colours.size();
-        mIndexLevel[std::size_t(index)] = known ? static_cast<signed char>(LevelOfColour(colours[index])) : static_cast<signed char>(-1);
+        const int level = known ? LevelOfColour(colours[index]) : -1;
+        mIndexLevel[std::size_t(index)] = static_cast<signed char>(level);
+        mIndexCode[std::size_t(index)] = level < 0 ? kNotExact : uchar(level);
         mSameColour[std::size_t(index)] = uchar(index);
         for (int earlier = 0; known && earlier < index; ++earlier) {
             const QRgb a = colours[earlier];
@@ -103,15 +106,16 @@ SheetCells::SheetCells(const QImage& sheet, const SheetGrid& grid, const Convert
     }
 }
 
-CellPicture SheetCells::Cell(int index) const
+CellPicture SheetCells::Cell(int index, EmptyCells empty) const
 {
     const QRect rect = CellRect(mGrid, mFit, index);
     CellPicture cell;
     const bool indexed = mSheet.format() == QImage::Format_Indexed8;
-    const IndexedPixels indexedPixels{mSheet.constBits(), mSheet.bytesPerLine(),
-                                      mIndexLevel.data(), mSameColour.data()};
+    const IndexedPixels indexedPixels{mSheet.constBits(), mSheet.bytesPerLine(), mIndexLevel.data(),
+                                      mSameColour.data()};
     const RgbPixels rgbPixels{mSheet.constBits(), mSheet.bytesPerLine()};
-    if (mScale > 0 && (indexed ? ReadExact(indexedPixels, rect.topLeft(), mScale, cell)
+    if (mScale > 0 && (indexed ? ReadExactIndexed(rect.topLeft(), mScale, cell) ||
+                                     ReadExact(indexedPixels, rect.topLeft(), mScale, cell)
                                : ReadExact(rgbPixels, rect.topLeft(), mScale, cell))) {
         cell.kind = CellPicture::Kind::Exact;
         cell.empty = AllOneLevel(cell.picture);
@@ -119,7 +123,8 @@ CellPicture SheetCells::Cell(int index) const
     }
     cell.kind = CellPicture::Kind::Converted;
     cell.empty = indexed ? IsEmpty(indexedPixels, rect) : IsEmpty(rgbPixels, rect);
-    cell.picture = Converted(rect);
+    if (!cell.empty || empty == EmptyCells::Convert)
+        cell.picture = Converted(rect);
     return cell;
 }
 
@@ -139,8 +144,8 @@ bool SheetCells::ReadExact(const Pixels& pixels, QPoint at, int scale, CellPictu
             for (int s = 1; s < scale; ++s)
                 if (pixels.Level(line, left + s) != level)
                     return false;
-            packed[x / 4] = std::uint8_t((packed[x / 4] & ~(3 << PackedShift(x))) |
-                                         (level << PackedShift(x)));
+            packed[x / 4] =
+                std::uint8_t((packed[x / 4] & ~(3 << PackedShift(x))) | (level << PackedShift(x)));
         }
         // The square's other sheet rows must repeat its first.
         for (int s = 1; s < scale; ++s) {
@@ -153,8 +158,39 @@ bool SheetCells::ReadExact(const Pixels& pixels, QPoint at, int scale, CellPictu
     return true;
 }
 
-template <typename Pixels>
-bool SheetCells::IsEmpty(const Pixels& pixels, const QRect& rect) const
+bool SheetCells::ReadExactIndexed(QPoint at, int scale, CellPicture& cell) const
+{
+    constexpr int bytesPerRow = kPictureWidth / 4;
+    const qsizetype stride = mSheet.bytesPerLine();
+    const int width = kPictureWidth * scale;
+    const uchar* const code = mIndexCode.data();
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const uchar* line = mSheet.constBits() + stride * (at.y() + y * scale) + at.x();
+        std::uint8_t* packed = cell.picture.data() + bytesPerRow * y;
+        uchar notExact = 0;
+        for (int b = 0; b < bytesPerRow; ++b) {
+            const uchar* four = line + 4 * b * scale;
+            const uchar c0 = code[four[0]];
+            const uchar c1 = code[four[scale]];
+            const uchar c2 = code[four[2 * scale]];
+            const uchar c3 = code[four[3 * scale]];
+            notExact |= c0 | c1 | c2 | c3;
+            packed[b] = uchar(c0 << 6 | c1 << 4 | c2 << 2 | c3);
+        }
+        if (notExact & kNotExact)
+            return false;
+        // Each pixel repeated across its square, and the row down it.
+        for (int x = 0; x < width && scale > 1; x += scale)
+            if (std::count(line + x, line + x + scale, line[x]) != scale)
+                return false;
+        for (int s = 1; s < scale; ++s)
+            if (std::memcmp(line + stride * s, line, std::size_t(width)) != 0)
+                return false;
+    }
+    return true;
+}
+
+template <typename Pixels> bool SheetCells::IsEmpty(const Pixels& pixels, const QRect& rect) const
 {
     const unsigned first = pixels.Colour(pixels.Line(rect.top()), rect.left());
     for (int y = rect.top(); y <= rect.bottom(); ++y) {

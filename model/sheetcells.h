@@ -38,17 +38,25 @@ public:
     const GridFit& Fit() const { return mFit; }
     int Count() const { return mFit.Cells(); }
 
+    // What to do with an empty cell that is not exact: convert it (into a
+    // white picture when it is all transparent), or leave its picture
+    // unworked, for a caller that skips empty cells.
+    enum class EmptyCells { Convert, Skip };
+
     // Cell index, from 0 in the grid's order; index must be below Count().
     // Throws std::bad_alloc where memory runs out converting it.
-    [[nodiscard]] CellPicture Cell(int index) const;
+    [[nodiscard]] CellPicture Cell(int index, EmptyCells empty = EmptyCells::Convert) const;
 
 private:
     // Whether the cell is exact at scale, its levels into picture, and
     // whether it is empty; for the sheet's 8-bit and 32-bit pixels alike.
     template <typename Pixels>
     bool ReadExact(const Pixels& pixels, QPoint at, int scale, CellPicture& cell) const;
-    template <typename Pixels>
-    bool IsEmpty(const Pixels& pixels, const QRect& rect) const;
+    // The same for an 8-bit sheet by its indices, a table look-up a pixel and
+    // whole rows compared; false also where two palette entries hold one grey,
+    // which ReadExact then sorts out.
+    bool ReadExactIndexed(QPoint at, int scale, CellPicture& cell) const;
+    template <typename Pixels> bool IsEmpty(const Pixels& pixels, const QRect& rect) const;
     PackedPicture Converted(const QRect& rect) const;
 
     QImage mSheet; // Format_Indexed8 or Format_ARGB32
@@ -61,5 +69,7 @@ private:
     // (all transparent indices count as one), so that equal indices mean
     // equal colours.
     std::array<signed char, 256> mIndexLevel{};
+    std::array<uchar, 256> mIndexCode{}; // the level, or kNotExact
+    static constexpr uchar kNotExact = 0x80;
     std::array<uchar, 256> mSameColour{};
 };

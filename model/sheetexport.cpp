@@ -91,6 +91,12 @@ std::optional<QSize> CheckedSize(const SheetLayout& layout, int count, QString* 
         Fail(reason, QStringLiteral("there are no records to put on a sheet"));
         return std::nullopt;
     }
+    if (!LayoutValid(layout)) {
+        Fail(reason, QStringLiteral("the scale must be 1 to %1, and spacing and margin not "
+                                    "below 0")
+                         .arg(kMaxSheetScale));
+        return std::nullopt;
+    }
     const QSize size = SheetSize(layout, count);
     if (!WithinPictureLimit(size)) {
         Fail(reason, size.isValid()

@@ -31,7 +31,8 @@ using SheetProgress = std::function<bool(int done, int total)>;
 
 // The sheet of the records in rows (in that order, each row below
 // records.Count()), laid out as layout asks, trimmed (TrimmedLayout). Nothing,
-// with the reason, for no rows, a sheet whose size is beyond Qt's image
+// with the reason, for no rows, a layout that is not valid (LayoutValid), a
+// sheet whose size is beyond Qt's image
 // allocation limit (it could not be read back), memory that runs out, or
 // progress cancelling (the reason is then "cancelled").
 [[nodiscard]] std::optional<QImage> MakeSheetImage(const RecordSource& records,

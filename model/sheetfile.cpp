@@ -34,8 +34,8 @@ std::optional<SheetInfo> ReadInfo(QImageReader& reader, QString* reason)
 {
     const QSize size = DeclaredSize(reader);
     if (!size.isValid()) {
-        Fail(reason, QStringLiteral("it is not a picture that can be read (%1)")
-                         .arg(reader.errorString()));
+        Fail(reason,
+             QStringLiteral("it is not a picture that can be read (%1)").arg(reader.errorString()));
         return std::nullopt;
     }
     if (!WithinPictureLimit(size)) {
@@ -65,8 +65,8 @@ std::optional<QImage> ReadPixels(QImageReader& reader, QSize size, QString* reas
         image.fill(0);
     }
     if (!reader.read(&image) || image.isNull() || image.size() != size) {
-        Fail(reason, QStringLiteral("it is not a picture that can be read (%1)")
-                         .arg(reader.errorString()));
+        Fail(reason,
+             QStringLiteral("it is not a picture that can be read (%1)").arg(reader.errorString()));
         return std::nullopt;
     }
     return image;

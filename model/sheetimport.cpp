@@ -10,24 +10,39 @@ namespace {
 
 constexpr int kProgressStep = 64;
 
-// The cells taken: as many as the labels list, as far as the grid reaches;
-// the ones listed beyond the grid are named as left out.
-int CellsTaken(const SheetCells& cells, const std::optional<SheetLabels>& labels,
-               SheetTaken& taken)
+// Names cells from first to last (from 0) as left out for why.
+void LeaveOut(int first, int last, const QString& why, SheetTaken& taken)
 {
-    if (!labels)
-        return cells.Count();
-    const int listed = int(labels->cells.size());
-    if (listed > cells.Count()) {
-        const QString first = Grouped(qint64(cells.Count()) + 1);
-        const QString which = listed - cells.Count() == 1
-                                  ? QStringLiteral("cell ") + first
-                                  : QStringLiteral("cells %1 to %2").arg(first, Grouped(listed));
-        taken.leftOut << which + QStringLiteral(": listed in the sheet's text, but beyond its "
-                                                "last whole cell");
-        taken.leftOutCells += listed - cells.Count();
+    const QString which = first == last
+                              ? QStringLiteral("cell ") + Grouped(qint64(first) + 1)
+                              : QStringLiteral("cells %1 to %2")
+                                    .arg(Grouped(qint64(first) + 1), Grouped(qint64(last) + 1));
+    taken.leftOut << which + QStringLiteral(": ") + why;
+    taken.leftOutCells += last - first + 1;
+}
+
+// The cells taken: as many as the labels list (or the grid finds, without
+// them), as far as the grid reaches and at most kMaxSheetCells; the others
+// are named as left out.
+int CellsTaken(const SheetCells& cells, const std::optional<SheetLabels>& labels, SheetTaken& taken)
+{
+    int count = cells.Count();
+    if (labels) {
+        const int listed = int(labels->cells.size());
+        if (listed > count)
+            LeaveOut(count, listed - 1,
+                     QStringLiteral("listed in the sheet's text, but beyond its last whole cell"),
+                     taken);
+        count = std::min(listed, count);
     }
-    return std::min(listed, cells.Count());
+    if (count > kMaxSheetCells) {
+        LeaveOut(
+            kMaxSheetCells, count - 1,
+            QStringLiteral("more than the %1 cells one sheet gives").arg(Grouped(kMaxSheetCells)),
+            taken);
+        count = kMaxSheetCells;
+    }
+    return count;
 }
 
 // "cell 4 (row 12, ID 042)", or "cell 4 (row 12)" without an ID to name.
@@ -35,8 +50,12 @@ QString CellName(int cell, int row, std::optional<std::uint16_t> id)
 {
     const QString where = QStringLiteral("row %1").arg(Grouped(qint64(row) + 1));
     return QStringLiteral("cell %1 (%2)")
-        .arg(Grouped(qint64(cell) + 1),
-             id ? where + QStringLiteral(", ID ") + IdText(*id) : where);
+        .arg(Grouped(qint64(cell) + 1), id ? where + QStringLiteral(", ID ") + IdText(*id) : where);
+}
+
+SheetCells::EmptyCells EmptyCellsFor(const SheetImportChoices& choices)
+{
+    return choices.skipEmpty ? SheetCells::EmptyCells::Skip : SheetCells::EmptyCells::Convert;
 }
 
 bool Fail(QString* reason, const QString& why)
@@ -80,16 +99,17 @@ Target TargetOf(int cell, const std::optional<SheetLabels>& labels, const Record
         target.row = labels->cells[std::size_t(cell)].row;
         target.id = labels->cells[std::size_t(cell)].id;
     } else {
-        target.row = int(std::min<qint64>(qint64(choices.firstRow) + cell, std::numeric_limits<int>::max()));
+        target.row =
+            int(std::min<qint64>(qint64(choices.firstRow) + cell, std::numeric_limits<int>::max()));
     }
     const QString name = CellName(cell, target.row, target.id);
-    if (target.row >= base.Count())
+    if (target.row < 0 || target.row >= base.Count())
         target.leftOut = QStringLiteral("%1: the base has %2")
                              .arg(name, Counted(base.Count(), "record", "records"));
     else if (target.id && base.Record(target.row).ID != *target.id)
-        target.leftOut = QStringLiteral("%1: the record in row %2 has ID %3 now")
-                             .arg(name, Grouped(qint64(target.row) + 1),
-                                  IdText(base.Record(target.row).ID));
+        target.leftOut =
+            QStringLiteral("%1: the record in row %2 has ID %3 now")
+                .arg(name, Grouped(qint64(target.row) + 1), IdText(base.Record(target.row).ID));
     else if (const auto [earlier, added] = given.try_emplace(target.row, cell); !added)
         target.leftOut = QStringLiteral("%1: cell %2 gives that record its picture already")
                              .arg(name, Grouped(qint64(earlier->second) + 1));
@@ -105,9 +125,10 @@ std::optional<SheetAdditions> AddFromSheet(const SheetCells& cells,
 {
     SheetAdditions added;
     added.cells = CellsTaken(cells, labels, added);
+    added.records.reserve(std::size_t(added.cells));
     std::uint16_t nextID = choices.firstID.value_or(0);
     const bool ok = EveryCell(added.cells, progress, reason, [&](int cell) {
-        const CellPicture picture = cells.Cell(cell);
+        const CellPicture picture = cells.Cell(cell, EmptyCellsFor(choices));
         if (picture.empty && choices.skipEmpty) {
             ++added.emptySkipped;
             return;
@@ -134,7 +155,7 @@ std::optional<SheetReplacements> ReplaceFromSheet(const SheetCells& cells,
     replaced.cells = CellsTaken(cells, labels, replaced);
     std::unordered_map<int, int> given; // row, the cell that gives it its picture
     const bool ok = EveryCell(replaced.cells, progress, reason, [&](int cell) {
-        const CellPicture picture = cells.Cell(cell);
+        const CellPicture picture = cells.Cell(cell, EmptyCellsFor(choices));
         if (picture.empty && choices.skipEmpty) {
             ++replaced.emptySkipped;
             return;
@@ -143,8 +164,7 @@ std::optional<SheetReplacements> ReplaceFromSheet(const SheetCells& cells,
         if (!target.leftOut.isEmpty()) {
             replaced.leftOut << target.leftOut;
             ++replaced.leftOutCells;
-        }
-        else if (base.Record(target.row).PicData == picture.picture)
+        } else if (base.Record(target.row).PicData == picture.picture)
             ++replaced.unchanged;
         else
             replaced.changes.push_back({target.row, picture.picture});

@@ -22,6 +22,10 @@
 // export lists every cell it filled), each with the row and ID of its
 // record; one without takes every cell its grid finds.
 
+// At most this many cells are taken from one sheet (as many as there are
+// IDs); a grid of tiny cells over a large image finds millions.
+inline constexpr int kMaxSheetCells = 65536;
+
 struct SheetImportChoices {
     SheetGrid grid;
     ConvertChoices convert; // for the cells that are not the four exact greys
@@ -52,10 +56,11 @@ struct SheetAdditions : SheetTaken {
 // The records the cells make, in the cells' order. Nothing when progress
 // cancels or memory runs out; reason (when given) then says "cancelled" or
 // why.
-[[nodiscard]] std::optional<SheetAdditions>
-AddFromSheet(const SheetCells& cells, const std::optional<SheetLabels>& labels,
-             const SheetImportChoices& choices, QString* reason = nullptr,
-             const SheetProgress& progress = {});
+[[nodiscard]] std::optional<SheetAdditions> AddFromSheet(const SheetCells& cells,
+                                                         const std::optional<SheetLabels>& labels,
+                                                         const SheetImportChoices& choices,
+                                                         QString* reason = nullptr,
+                                                         const SheetProgress& progress = {});
 
 // Replacing pictures: IDs and order stay, only pictures change. With labels
 // each cell goes to the record in its labelled row, and only while that

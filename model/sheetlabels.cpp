@@ -45,8 +45,8 @@ bool ReadLayout(const QString& text, SheetLayout& layout)
     layout.scale = match.captured(2).toInt();
     layout.spacing = match.captured(3).toInt();
     layout.margin = match.captured(4).toInt();
-    layout.order = match.captured(5) == QLatin1String("rows") ? CellOrder::ByRows
-                                                               : CellOrder::ByColumns;
+    layout.order =
+        match.captured(5) == QLatin1String("rows") ? CellOrder::ByRows : CellOrder::ByColumns;
     return layout.columns >= 1 && layout.scale >= 1 && layout.scale <= kMaxSheetScale &&
            layout.spacing <= kMaxGap && layout.margin <= kMaxGap;
 }
@@ -111,8 +111,8 @@ void SetSheetLabels(QImage& image, const SheetLabels& labels)
     image.setText(QString::fromLatin1(kSheetCellsKey), CellsText(labels.cells));
 }
 
-std::optional<SheetLabels>
-ReadSheetLabels(const std::function<QString(const QString& key)>& text, QString* problem)
+std::optional<SheetLabels> ReadSheetLabels(const std::function<QString(const QString& key)>& text,
+                                           QString* problem)
 {
     const QString marker = text(QString::fromLatin1(kSheetMarkerKey));
     if (marker.isEmpty())

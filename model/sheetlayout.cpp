@@ -40,18 +40,32 @@ int GridFit::Cells() const
     return int(std::min<qint64>(qint64(columns) * rows, std::numeric_limits<int>::max()));
 }
 
+bool GridValid(const SheetGrid& grid)
+{
+    return grid.cell.width() > 0 && grid.cell.height() > 0 && grid.margin.width() >= 0 &&
+           grid.margin.height() >= 0 && grid.spacing.width() >= 0 && grid.spacing.height() >= 0;
+}
+
+bool LayoutValid(const SheetLayout& layout)
+{
+    return layout.scale >= 1 && layout.scale <= kMaxSheetScale && layout.spacing >= 0 &&
+           layout.margin >= 0;
+}
+
 GridFit FitGrid(QSize sheet, const SheetGrid& grid)
 {
     GridFit fit;
-    fit.columns = WholeCells(sheet.width(), grid.margin.width(), grid.cell.width(),
-                             grid.spacing.width());
-    fit.rows = WholeCells(sheet.height(), grid.margin.height(), grid.cell.height(),
-                          grid.spacing.height());
+    if (!GridValid(grid))
+        return {0, 0, false};
+    fit.columns =
+        WholeCells(sheet.width(), grid.margin.width(), grid.cell.width(), grid.spacing.width());
+    fit.rows =
+        WholeCells(sheet.height(), grid.margin.height(), grid.cell.height(), grid.spacing.height());
     fit.even = fit.columns > 0 && fit.rows > 0 &&
-               SpanOf(fit.columns, grid.margin.width(), grid.cell.width(),
-                      grid.spacing.width()) == sheet.width() &&
-               SpanOf(fit.rows, grid.margin.height(), grid.cell.height(),
-                      grid.spacing.height()) == sheet.height();
+               SpanOf(fit.columns, grid.margin.width(), grid.cell.width(), grid.spacing.width()) ==
+                   sheet.width() &&
+               SpanOf(fit.rows, grid.margin.height(), grid.cell.height(), grid.spacing.height()) ==
+                   sheet.height();
     return fit;
 }
 
@@ -60,9 +74,12 @@ QRect CellRect(const SheetGrid& grid, const GridFit& fit, int index)
     const bool byRows = grid.order == CellOrder::ByRows;
     const int column = byRows ? index % fit.columns : index / fit.rows;
     const int row = byRows ? index / fit.columns : index % fit.rows;
-    return {grid.margin.width() + column * (grid.cell.width() + grid.spacing.width()),
-            grid.margin.height() + row * (grid.cell.height() + grid.spacing.height()),
-            grid.cell.width(), grid.cell.height()};
+    // Reckoned wide: a gap may be as large as an int holds.
+    const qint64 left =
+        grid.margin.width() + qint64(column) * (qint64(grid.cell.width()) + grid.spacing.width());
+    const qint64 top =
+        grid.margin.height() + qint64(row) * (qint64(grid.cell.height()) + grid.spacing.height());
+    return {int(left), int(top), grid.cell.width(), grid.cell.height()};
 }
 
 SheetLayout TrimmedLayout(SheetLayout layout, int count)
@@ -99,8 +116,7 @@ int SquarestColumns(int count, int scale, int spacing, int margin)
     double bestRatio = std::numeric_limits<double>::infinity();
     for (int columns = 1; columns <= count; ++columns) {
         const int rows = CeilDiv(count, columns);
-        const double width =
-            double(SpanOf(columns, margin, kPictureWidth * scale, spacing));
+        const double width = double(SpanOf(columns, margin, kPictureWidth * scale, spacing));
         const double height = double(SpanOf(rows, margin, kPictureHeight * scale, spacing));
         const double ratio = std::max(width, height) / std::min(width, height);
         if (ratio < bestRatio) {

@@ -43,6 +43,13 @@ struct SheetGrid {
 // The grid of an export's layout.
 SheetGrid GridOf(const SheetLayout& layout);
 
+// Whether cells have a size and margins and gaps are not negative; a grid
+// that is not valid finds no cells.
+bool GridValid(const SheetGrid& grid);
+// Whether the scale is 1 to kMaxSheetScale and margin and gaps are not
+// negative; an export refuses any other layout.
+bool LayoutValid(const SheetLayout& layout);
+
 // How many whole cells a grid finds in a sheet of a size. Even when it finds
 // at least one and the sheet ends right behind its last whole cells and the
 // margin; otherwise the part behind the last whole cells is not read.

@@ -96,8 +96,7 @@ TEST_P(DiffAlignment, ReadsAsAPersonReadsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, DiffAlignment,
-    testing::Values(AlignCase{"Same", "abcde", "abcde", ""},
-                    AlignCase{"BothEmpty", "", "", ""},
+    testing::Values(AlignCase{"Same", "abcde", "abcde", ""}, AlignCase{"BothEmpty", "", "", ""},
                     AlignCase{"InsertedInTheMiddle", "abcde", "abxcde", "+:3"},
                     AlignCase{"InsertedIntoEmpty", "", "ab", "+:1 +:2"},
                     AlignCase{"FirstDeleted", "abcde", "bcde", "-1:"},

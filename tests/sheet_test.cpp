@@ -149,8 +149,7 @@ std::string RoundTripName(const testing::TestParamInfo<RoundTripCase>& info)
 INSTANTIATE_TEST_SUITE_P(Layouts, SheetRoundTrip,
                          testing::Combine(testing::Values(1, 2, 3), testing::Values(0, 1, 4),
                                           testing::Values(0, 2), testing::Values(1, 7, 64),
-                                          testing::Values(CellOrder::ByRows,
-                                                          CellOrder::ByColumns)),
+                                          testing::Values(CellOrder::ByRows, CellOrder::ByColumns)),
                          RoundTripName);
 
 // Every pixel of the sheet: the cells' pixels in the exact greys, each a
@@ -180,13 +179,12 @@ TEST(SheetExport, DrawsExactGreysOnTransparentWithItsLabels)
             const int cx = (x - 1) % 99;
             const int cy = (y - 1) % 103;
             const int cell = row * 2 + column;
-            const bool inCell = x >= 1 && y >= 1 && cx < 96 && cy < 100 && column < 2 &&
-                                row < 2 && cell < 3;
-            const QRgb expected =
-                inCell ? ToQRgb(GreyLevelColour(LevelAt(records.Record(cell).PicData, cx / 2,
-                                                        cy / 2))) |
-                             0xFF000000U
-                       : 0U;
+            const bool inCell =
+                x >= 1 && y >= 1 && cx < 96 && cy < 100 && column < 2 && row < 2 && cell < 3;
+            const QRgb expected = inCell ? ToQRgb(GreyLevelColour(LevelAt(
+                                               records.Record(cell).PicData, cx / 2, cy / 2))) |
+                                               0xFF000000U
+                                         : 0U;
             const QRgb shown = sheet.pixel(x, y);
             wrong += inCell ? shown != expected : qAlpha(shown) != 0;
         }
@@ -207,6 +205,14 @@ TEST(SheetExport, RefusesWhatCouldNotBeReadBackAndNoRecords)
     EXPECT_EQ(reason.toStdString(),
               "the sheet would be 384 x 1,202,999 pixels, larger than a picture that can be "
               "read back");
+    for (const SheetLayout& wrong :
+         {SheetLayout{1, 9, 1, 1, CellOrder::ByRows}, SheetLayout{1, 0, 1, 1, CellOrder::ByRows},
+          SheetLayout{1, 1, -1, 1, CellOrder::ByRows},
+          SheetLayout{1, 1, 1, -1, CellOrder::ByRows}}) {
+        EXPECT_FALSE(MakeSheetImage(*base, AllRows(*base), wrong, &reason).has_value());
+        EXPECT_EQ(reason.toStdString(),
+                  "the scale must be 1 to 8, and spacing and margin not below 0");
+    }
 }
 
 // A failed write leaves the file that was there.
@@ -295,14 +301,33 @@ TEST_P(GridFitOf, CountsWholeCellsAndSaysWhetherTheSheetDividesEvenly)
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, GridFitOf,
-    testing::Values(FitCase{"Even", {389, 304}, kScale2Grid, 4, 3, true},
-                    FitCase{"FiveColumnsWide", {394, 304}, kScale2Grid, 4, 3, false},
-                    FitCase{"OneShortOfAColumn", {388, 304}, kScale2Grid, 3, 3, false},
-                    FitCase{"OneRowTaller", {389, 305}, kScale2Grid, 4, 3, false},
-                    FitCase{"XAndYApart", {4 + 3 * 48 + 2 * 5, 2 + 2 * 50 + 1},
-                            {{48, 50}, {2, 1}, {5, 1}, CellOrder::ByRows}, 3, 2, true},
-                    FitCase{"NoRoomForACell", {97, 101}, kScale2Grid, 0, 0, false},
-                    FitCase{"Empty", {0, 0}, SheetGrid{}, 0, 0, false}),
+    testing::Values(
+        FitCase{"Even", {389, 304}, kScale2Grid, 4, 3, true},
+        FitCase{"FiveColumnsWide", {394, 304}, kScale2Grid, 4, 3, false},
+        FitCase{"OneShortOfAColumn", {388, 304}, kScale2Grid, 3, 3, false},
+        FitCase{"OneRowTaller", {389, 305}, kScale2Grid, 4, 3, false},
+        FitCase{"XAndYApart",
+                {4 + 3 * 48 + 2 * 5, 2 + 2 * 50 + 1},
+                {{48, 50}, {2, 1}, {5, 1}, CellOrder::ByRows},
+                3,
+                2,
+                true},
+        FitCase{"NoRoomForACell", {97, 101}, kScale2Grid, 0, 0, false},
+        FitCase{"NegativeMargin",
+                {389, 304},
+                {{96, 100}, {-1, 1}, {1, 1}, CellOrder::ByRows},
+                0,
+                0,
+                false},
+        FitCase{"NegativeSpacing",
+                {389, 304},
+                {{96, 100}, {1, 1}, {1, -2}, CellOrder::ByRows},
+                0,
+                0,
+                false},
+        FitCase{
+            "NoCellSize", {389, 304}, {{0, 100}, {1, 1}, {1, 1}, CellOrder::ByRows}, 0, 0, false},
+        FitCase{"Empty", {0, 0}, SheetGrid{}, 0, 0, false}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -311,8 +336,8 @@ namespace {
 QImage AsPaintedRgba(const QImage& sheet)
 {
     const QImage painted = sheet.convertToFormat(QImage::Format_ARGB32);
-    return QImage(painted.constBits(), painted.width(), painted.height(),
-                  painted.bytesPerLine(), QImage::Format_ARGB32)
+    return QImage(painted.constBits(), painted.width(), painted.height(), painted.bytesPerLine(),
+                  QImage::Format_ARGB32)
         .copy();
 }
 
@@ -435,6 +460,33 @@ TEST(SheetImport, ASheetWithoutLabelsGoesInByItsGrid)
                                               "cell 5 (row 6): the base has 4 records"}));
     EXPECT_EQ(replaced->leftOutCells, 2);
     EXPECT_EQ(replaced->emptySkipped, 1);
+
+    // A first row before the first is no row at all.
+    choices.firstRow = -2;
+    const std::optional<SheetReplacements> before =
+        ReplaceFromSheet(cells, std::nullopt, *base, choices);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->leftOut.value(0).toStdString(), "cell 1 (row -1): the base has 4 records");
+    EXPECT_EQ(before->changes.size(), 3U);
+}
+
+// A grid of tiny cells over a large image finds far more cells than there
+// are IDs; the import takes the first 65,536 and names the others.
+TEST(SheetImport, TakesAtMost65536CellsFromOneSheet)
+{
+    QImage sheet(300, 300, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    SheetImportChoices choices;
+    choices.grid = {{1, 1}, {0, 0}, {0, 0}, CellOrder::ByRows};
+    choices.skipEmpty = true;
+    const SheetCells cells(sheet, choices.grid, {});
+    ASSERT_EQ(cells.Count(), 90000);
+    const std::optional<SheetAdditions> added = AddFromSheet(cells, std::nullopt, choices);
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(added->emptySkipped, 65536);
+    EXPECT_EQ(added->leftOut, QStringList{"cells 65,537 to 90,000: more than the 65,536 cells one "
+                                          "sheet gives"});
+    EXPECT_EQ(added->leftOutCells, 90000 - 65536);
 }
 
 // A cell goes to its labelled row only while the record there has the
@@ -457,14 +509,14 @@ TEST(SheetImport, LabelledCellsWhoseRecordsChangedAreLeftOutAndNamed)
         ReplaceFromSheet(cells, labels, *base, SheetImportChoices{});
     ASSERT_TRUE(replaced.has_value());
     const auto id = [&](int row) { return IdText(exported->Record(row).ID); };
-    EXPECT_EQ(replaced->leftOut,
-              (QStringList{
-                  "cell 6: listed in the sheet's text, but beyond its last whole cell",
-                  QStringLiteral("cell 3 (row 3, ID %1): the record in row 3 has ID 999 now")
-                      .arg(id(2)),
-                  QStringLiteral("cell 4 (row 4, ID %1): the record in row 4 has ID %2 now")
-                      .arg(id(3), id(4)),
-                  QStringLiteral("cell 5 (row 5, ID %1): the base has 4 records").arg(id(4))}));
+    EXPECT_EQ(
+        replaced->leftOut,
+        (QStringList{
+            "cell 6: listed in the sheet's text, but beyond its last whole cell",
+            QStringLiteral("cell 3 (row 3, ID %1): the record in row 3 has ID 999 now").arg(id(2)),
+            QStringLiteral("cell 4 (row 4, ID %1): the record in row 4 has ID %2 now")
+                .arg(id(3), id(4)),
+            QStringLiteral("cell 5 (row 5, ID %1): the base has 4 records").arg(id(4))}));
     EXPECT_EQ(replaced->leftOutCells, 4);
     ASSERT_EQ(replaced->changes.size(), 2U);
     EXPECT_EQ(replaced->changes[0].row, 0);
@@ -569,12 +621,12 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"NoCells", "1", kGoodLayout, "", true, ""},
         LabelCase{"NoMarker", "", kGoodLayout, "1:7", false, ""},
         LabelCase{"OtherVersion", "2", kGoodLayout, "1:7", false, "another version"},
-        LabelCase{"ScaleNine", "1", "columns=3 scale=9 spacing=0 margin=4 order=rows", "1:7",
+        LabelCase{"ScaleNine", "1", "columns=3 scale=9 spacing=0 margin=4 order=rows", "1:7", false,
+                  "layout cannot be read"},
+        LabelCase{"NoColumns", "1", "columns=0 scale=1 spacing=0 margin=4 order=rows", "1:7", false,
+                  "layout cannot be read"},
+        LabelCase{"UnknownOrder", "1", "columns=3 scale=1 spacing=0 margin=4 order=spiral", "1:7",
                   false, "layout cannot be read"},
-        LabelCase{"NoColumns", "1", "columns=0 scale=1 spacing=0 margin=4 order=rows", "1:7",
-                  false, "layout cannot be read"},
-        LabelCase{"UnknownOrder", "1", "columns=3 scale=1 spacing=0 margin=4 order=spiral",
-                  "1:7", false, "layout cannot be read"},
         LabelCase{"RowZero", "1", kGoodLayout, "1:7 0:3", false, "cell 2 is listed as \"0:3\""},
         LabelCase{"IdTooLarge", "1", kGoodLayout, "1:65536", false, "cell 1"},
         LabelCase{"NotANumber", "1", kGoodLayout, "1:7 x:y", false, "cell 2"},

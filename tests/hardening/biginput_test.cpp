@@ -8,8 +8,8 @@
 #include "basefile.h"
 #include "bmpbytes.h"
 #include "measure.h"
-#include "pngbytes.h"
 #include "picturefile.h"
+#include "pngbytes.h"
 
 #include <QTemporaryDir>
 

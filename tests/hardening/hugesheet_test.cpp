@@ -19,11 +19,11 @@ QByteArray TextChunk(const char* key, const char* text)
 // 100,000 x 100,000 pixels, labelled as an export of 2 cells.
 QByteArray VastSheet()
 {
-    return PngHeader(100000, 100000,
-                     TextChunk(kSheetMarkerKey, "1") +
-                         TextChunk(kSheetLayoutKey,
-                                   "columns=2 scale=1 spacing=1 margin=1 order=rows") +
-                         TextChunk(kSheetCellsKey, "1:7 2:8"));
+    return PngHeader(
+        100000, 100000,
+        TextChunk(kSheetMarkerKey, "1") +
+            TextChunk(kSheetLayoutKey, "columns=2 scale=1 spacing=1 margin=1 order=rows") +
+            TextChunk(kSheetCellsKey, "1:7 2:8"));
 }
 
 struct Refusals {

@@ -76,8 +76,8 @@ TEST_F(Glbtool, DiffShowsChangedPicturesSideBySide)
     std::string mended = white;
     mended[5] = '0';
     EXPECT_EQ(lines[3 + 7].toStdString(), "    * " + white + "  " + mended);
-    EXPECT_EQ(lines[3 + 6].toStdString(), "      " + std::string(48, '2') + "  " +
-                                              std::string(48, '2'));
+    EXPECT_EQ(lines[3 + 6].toStdString(),
+              "      " + std::string(48, '2') + "  " + std::string(48, '2'));
 }
 
 TEST_F(Glbtool, DiffGivesExitCode2WhenABaseIsNotReadWhole)

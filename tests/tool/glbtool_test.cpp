@@ -351,12 +351,12 @@ INSTANTIATE_TEST_SUITE_P(
             "TooShort", "QLN", false, kExitFileFailed, {"This file is not new Quillon base (v2)."}},
         CheckCase{
             "HeaderCutShort", Header().left(20), false, kExitFileFailed, {"header is cut short"}},
-        CheckCase{"BytesLeftOver",
-                  Header() + RecordA() + RecordB() + "abc",
-                  false,
-                  kExitFileFailed,
-                  {At(24 + RecordA().size() + RecordB().size()), "3 bytes left over",
-                   "2 records read"}},
+        CheckCase{
+            "BytesLeftOver",
+            Header() + RecordA() + RecordB() + "abc",
+            false,
+            kExitFileFailed,
+            {At(24 + RecordA().size() + RecordB().size()), "3 bytes left over", "2 records read"}},
         CheckCase{"RunsPastTheEnd",
                   Header() + RecordA() + RecordB().chopped(1),
                   false,
@@ -539,18 +539,18 @@ TEST_P(GlbtoolDamaged, ExportWritesThePicturesReadAndSaysWhereReadingStopped)
 
 INSTANTIATE_TEST_SUITE_P(
     Bases, GlbtoolDamaged,
-    testing::Values(
-        DamagedCase{"Truncated", Header() + RecordA() + RecordB().chopped(1),
-                    24 + RecordA().size(), "the record runs past the end of the file"},
-        DamagedCase{"BadLengthWord", Header() + RecordA() + QByteArray("\x01\x00\x00\x00\x00", 5),
-                    24 + RecordA().size(), "bad length word (below 2 or above 1202)"},
-        DamagedCase{"BlockDoesNotExpand",
-                    Header() + RecordA() + RecordBytes(3, RawBlock(QByteArray(601, 'x'))) +
-                        RecordB(),
-                    24 + RecordA().size(), "the record's block does not expand"},
-        // Not damage, but not the whole file either: check refuses it too.
-        DamagedCase{"SpareBytes", Header() + RecordA() + "ab", 24 + RecordA().size(),
-                    "2 bytes left over behind the last record"}),
+    testing::Values(DamagedCase{"Truncated", Header() + RecordA() + RecordB().chopped(1),
+                                24 + RecordA().size(), "the record runs past the end of the file"},
+                    DamagedCase{"BadLengthWord",
+                                Header() + RecordA() + QByteArray("\x01\x00\x00\x00\x00", 5),
+                                24 + RecordA().size(), "bad length word (below 2 or above 1202)"},
+                    DamagedCase{"BlockDoesNotExpand",
+                                Header() + RecordA() +
+                                    RecordBytes(3, RawBlock(QByteArray(601, 'x'))) + RecordB(),
+                                24 + RecordA().size(), "the record's block does not expand"},
+                    // Not damage, but not the whole file either: check refuses it too.
+                    DamagedCase{"SpareBytes", Header() + RecordA() + "ab", 24 + RecordA().size(),
+                                "2 bytes left over behind the last record"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 // ----- export names -----

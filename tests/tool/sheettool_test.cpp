@@ -57,15 +57,16 @@ TEST_F(GlbtoolSheet, SheetThenUnsheetGivesTheBaseBack)
     Pack("base.bin", BaseJson(12));
     Pack("work.bin", BaseJson(12, true));
     const ToolRun sheet =
-        RunGlbtool({"sheet", Path("base.bin"), Path("sheet.png"), "--columns", "5", "--scale",
-                    "3", "--spacing", "2", "--margin", "4", "--by-columns"});
+        RunGlbtool({"sheet", Path("base.bin"), Path("sheet.png"), "--columns", "5", "--scale", "3",
+                    "--spacing", "2", "--margin", "4", "--by-columns"});
     ASSERT_EQ(sheet.exitCode, 0) << sheet.Err();
     // By columns, 12 cells in 5 columns need 3 rows, and so only 4 columns.
     EXPECT_EQ(sheet.Out(), Path("sheet.png").toStdString() +
                                ": 12 pictures in 4 columns and 3 rows, 590 x 462 pixels\n");
     EXPECT_EQ(QImage(Path("sheet.png")).size(), QSize(590, 462));
 
-    const ToolRun replace = RunGlbtool({"unsheet", Path("sheet.png"), Path("work.bin"), "--replace"});
+    const ToolRun replace =
+        RunGlbtool({"unsheet", Path("sheet.png"), Path("work.bin"), "--replace"});
     ASSERT_EQ(replace.exitCode, 0) << replace.Err();
     EXPECT_EQ(replace.Out(), "Replaced 12 pictures\n");
     EXPECT_EQ(replace.Err(), "");
@@ -103,8 +104,8 @@ TEST_F(GlbtoolSheet, UnsheetTakesAPlainSheetByItsOptions)
     ASSERT_TRUE(hand.save(Path("hand.png")));
 
     const ToolRun run = RunGlbtool({"unsheet", Path("hand.png"), Path("new.bin"), "--cell",
-                                    "96x100", "--margin", "3x1", "--spacing", "5x2",
-                                    "--by-columns", "--skip-empty", "--first-id", "65535"});
+                                    "96x100", "--margin", "3x1", "--spacing", "5x2", "--by-columns",
+                                    "--skip-empty", "--first-id", "65535"});
     ASSERT_EQ(run.exitCode, 0) << run.Err();
     EXPECT_EQ(run.Out(), "Added 3 records; 1 empty cell skipped\n");
     EXPECT_SAYS(run.Err(), "210 x 204 pixels do not divide evenly into cells of 96 x 100 "
@@ -191,9 +192,9 @@ TEST_F(GlbtoolSheet, UnsheetConvertsOtherCellsWithTheChoicesGiven)
             checkerboard.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     ASSERT_TRUE(checkerboard.save(Path("checks.png")));
     const QStringList grid = {"--cell", "96x100", "--margin", "0", "--spacing", "0"};
-    ASSERT_EQ(RunGlbtool(QStringList{"unsheet", Path("checks.png"), Path("sampled.bin")} + grid)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunGlbtool(QStringList{"unsheet", Path("checks.png"), Path("sampled.bin")} + grid).exitCode,
+        0);
     const ToolRun averaged =
         RunGlbtool(QStringList{"unsheet", Path("checks.png"), Path("averaged.bin"), "--convert",
                                R"({"scale": "average", "levels": "diffuse"})"} +

@@ -322,8 +322,8 @@ bool ConvertChoicesFromJson(const QByteArray& text, ConvertChoices& choices, QSt
         return false;
     }
     ConvertChoices read;
-    if (!ReadConvert(document.isObject() ? QJsonValue(document.object()) : QJsonValue(),
-                     read, QStringLiteral("the choices"), error))
+    if (!ReadConvert(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), read,
+                     QStringLiteral("the choices"), error))
         return false;
     choices = read;
     return true;

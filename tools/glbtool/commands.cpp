@@ -174,7 +174,8 @@ int RunCheck(const Invocation& call)
         PrintError(QStringLiteral("%1: %2").arg(path, base.StoppedEarly()));
         return kExitFileFailed;
     }
-    PrintLine(QStringLiteral("%1: the whole file was read as %2: %3")
-                  .arg(path, KindName(call.kind), Counted(base.records.Count(), "record", "records")));
+    PrintLine(
+        QStringLiteral("%1: the whole file was read as %2: %3")
+            .arg(path, KindName(call.kind), Counted(base.records.Count(), "record", "records")));
     return kExitOk;
 }

@@ -15,12 +15,12 @@
 // right number of arguments, numbers in range, sizes well formed. Options
 // not given are absent, so that a command tells a default from a value.
 struct Invocation {
-    QStringList args;                     // the file arguments, in order
-    BaseKind kind = BaseKind::Compressed; // --old
-    std::map<QString, int> numbers;       // --scale N, --columns N, ...
-    std::map<QString, QSize> sizes;       // --cell WxH; --spacing and --margin, N or XxY
+    QStringList args;                      // the file arguments, in order
+    BaseKind kind = BaseKind::Compressed;  // --old
+    std::map<QString, int> numbers;        // --scale N, --columns N, ...
+    std::map<QString, QSize> sizes;        // --cell WxH; --spacing and --margin, N or XxY
     std::optional<ConvertChoices> convert; // --convert JSON
-    std::set<QString> flags;              // --replace, --by-columns, ...
+    std::set<QString> flags;               // --replace, --by-columns, ...
 
     std::optional<int> Number(const char* name) const;
     std::optional<QSize> Size(const char* name) const;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxId = 65535;
-constexpr int kMaxGap = 1000;     // spacing and margin, in pixels
+constexpr int kMaxGap = 1000; // spacing and margin, in pixels
 constexpr int kMaxCellSide = 100000;
 constexpr int kMaxColumns = 100000;
 constexpr int kMaxRow = 1000000000;
@@ -22,17 +22,36 @@ const OptionRule kOld{"old"};
 std::vector<Command> MakeCommands()
 {
     return {
-        {"dump", "[--old] BASE", "JSON of what Open... (or Import old base... with --old) reads", 1,
-         {kOld}, RunDump},
-        {"pack", "JSON OUT", "writes OUT as Save As... would (JSON - reads standard input)", 2, {},
+        {"dump",
+         "[--old] BASE",
+         "JSON of what Open... (or Import old base... with --old) reads",
+         1,
+         {kOld},
+         RunDump},
+        {"pack",
+         "JSON OUT",
+         "writes OUT as Save As... would (JSON - reads standard input)",
+         2,
+         {},
          RunPack},
-        {"info", "[--old] BASE", "short summary: records, block list, bytes used of 65,536", 1,
-         {kOld}, RunInfo},
-        {"check", "[--old] BASE", "exit 0 only if the whole file was read as a base", 1, {kOld},
+        {"info",
+         "[--old] BASE",
+         "short summary: records, block list, bytes used of 65,536",
+         1,
+         {kOld},
+         RunInfo},
+        {"check",
+         "[--old] BASE",
+         "exit 0 only if the whole file was read as a base",
+         1,
+         {kOld},
          RunCheck},
-        {"export", "[--old] BASE DIR [--scale N]",
-         "one PNG a record, NNN_IDDDDD.png (row from 1, ID), N times enlarged (default 1)", 2,
-         {kOld, {"scale", OptionValue::Number, 1, kMaxScale}}, RunExport},
+        {"export",
+         "[--old] BASE DIR [--scale N]",
+         "one PNG a record, NNN_IDDDDD.png (row from 1, ID), N times enlarged (default 1)",
+         2,
+         {kOld, {"scale", OptionValue::Number, 1, kMaxScale}},
+         RunExport},
         {"convert", "OLD OUT", "Import old base... then Save As...", 2, {}, RunConvert},
         {"sheet",
          "BASE OUT.png [--columns N] [--scale N] [--spacing N] [--margin N]\n"
@@ -63,9 +82,12 @@ std::vector<Command> MakeCommands()
           {"first-row", OptionValue::Number, 1, kMaxRow},
           {"convert", OptionValue::Choices}},
          RunUnsheet},
-        {"diff", "A B [--pictures]",
-         "what changed from base A to base B; exit 0 same, 1 different, 2 trouble", 2,
-         {{"pictures"}}, RunDiff},
+        {"diff",
+         "A B [--pictures]",
+         "what changed from base A to base B; exit 0 same, 1 different, 2 trouble",
+         2,
+         {{"pictures"}},
+         RunDiff},
     };
 }
 

@@ -12,10 +12,10 @@
 
 // What an option takes after it.
 enum class OptionValue {
-    None,   // a flag: --replace
-    Number, // a whole number in min..max: --scale 3
-    Size,   // WxH, both whole numbers in min..max: --cell 96x100
-    Pair,   // N for both directions or XxY, each in min..max: --spacing 1
+    None,    // a flag: --replace
+    Number,  // a whole number in min..max: --scale 3
+    Size,    // WxH, both whole numbers in min..max: --cell 96x100
+    Pair,    // N for both directions or XxY, each in min..max: --spacing 1
     Choices, // conversion choices as JSON: --convert '{"levels": "diffuse"}'
 };
 

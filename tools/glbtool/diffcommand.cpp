@@ -59,9 +59,9 @@ QString Summary(const BaseDiff& diff)
     if (!diff.blockEntries.empty()) {
         if (!text.isEmpty())
             text += QStringLiteral("; ");
-        text += Counted(qint64(diff.blockEntries.size()), "block-list entry",
-                        "block-list entries") +
-                QStringLiteral(" changed");
+        text +=
+            Counted(qint64(diff.blockEntries.size()), "block-list entry", "block-list entries") +
+            QStringLiteral(" changed");
     }
     return text;
 }
@@ -70,12 +70,14 @@ QString Summary(const BaseDiff& diff)
 // marked.
 void PrintPictures(const PackedPicture& before, const PackedPicture& after)
 {
-    PrintLine(QStringLiteral("      %1  %2").arg(QStringLiteral("before"), -kPictureWidth)
+    PrintLine(QStringLiteral("      %1  %2")
+                  .arg(QStringLiteral("before"), -kPictureWidth)
                   .arg(QStringLiteral("after")));
     for (int y = 0; y < kPictureHeight; ++y) {
         const QString a = PixelRow(before, y);
         const QString b = PixelRow(after, y);
-        PrintLine(QStringLiteral("    %1 %2  %3").arg(a == b ? QLatin1Char(' ') : QLatin1Char('*'))
+        PrintLine(QStringLiteral("    %1 %2  %3")
+                      .arg(a == b ? QLatin1Char(' ') : QLatin1Char('*'))
                       .arg(a, b));
     }
 }

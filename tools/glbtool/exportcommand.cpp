@@ -22,7 +22,8 @@ int RunExport(const Invocation& call)
         const TQLRecord& record = base.records.Record(row);
         const QString path = folder.filePath(ExportName(row, record.ID, lastRow));
         QString error;
-        if (!WriteImageFile(PictureImage(record.PicData, call.Number("scale").value_or(1)), path, "png", &error)) {
+        if (!WriteImageFile(PictureImage(record.PicData, call.Number("scale").value_or(1)), path,
+                            "png", &error)) {
             PrintError(QStringLiteral("%1: not written: %2").arg(path, error));
             return kExitFileFailed;
         }

@@ -111,9 +111,9 @@ int AddCells(const Invocation& call, const SheetCells& cells, const Sheet& sheet
     if ((!added->records.empty() || !existed) &&
         SaveBaseOrSayWhy(path, base.records, base.blockIDs) != kExitOk)
         return kExitFileFailed;
-    TellTaken({QStringLiteral("Added ") +
-               Counted(qint64(added->records.size()), "record", "records")},
-              *added);
+    TellTaken(
+        {QStringLiteral("Added ") + Counted(qint64(added->records.size()), "record", "records")},
+        *added);
     return kExitOk;
 }
 
@@ -168,8 +168,8 @@ int RunSheet(const Invocation& call)
     const GridFit fit = ExportFit(layout, count);
     PrintLine(QStringLiteral("%1: %2 in %3 and %4, %5 pixels")
                   .arg(call.args[1], Counted(count, "picture", "pictures"),
-                       Counted(fit.columns, "column", "columns"),
-                       Counted(fit.rows, "row", "rows"), SizeText(sheet->size())));
+                       Counted(fit.columns, "column", "columns"), Counted(fit.rows, "row", "rows"),
+                       SizeText(sheet->size())));
     // As export: the pictures read are on the sheet, but a base read in part
     // must not pass for the whole base.
     if (!base.ReadWhole()) {
@@ -192,9 +192,9 @@ int RunUnsheet(const Invocation& call)
     const SheetImportChoices choices = ChoicesAsked(call, sheet->info.labels);
     const SheetCells cells(sheet->image, choices.grid, choices.convert);
     if (cells.Count() == 0) {
-        PrintError(QStringLiteral("%1: %2 pixels hold no whole cell of %3 pixels")
-                       .arg(call.args[0], SizeText(sheet->image.size()),
-                            SizeText(choices.grid.cell)));
+        PrintError(
+            QStringLiteral("%1: %2 pixels hold no whole cell of %3 pixels")
+                .arg(call.args[0], SizeText(sheet->image.size()), SizeText(choices.grid.cell)));
         return kExitFileFailed;
     }
     if (!cells.Fit().even)
