@@ -534,7 +534,7 @@ TEST(SheetImport, LabelledCellsWhoseRecordsChangedAreLeftOutAndNamed)
 
 // A cell that is not the four exact greys at its scale is converted with
 // the choices: a 96 x 100 checkerboard is black when sampled, grey when
-// averaged and diffused; one pixel off in a square is enough to convert.
+// averaged and diffused.
 TEST(SheetImport, CellsNotExactlyFourGreysAreConvertedWithTheChoices)
 {
     QImage checkerboard(96, 100, QImage::Format_RGB32);
@@ -553,14 +553,50 @@ TEST(SheetImport, CellsNotExactlyFourGreysAreConvertedWithTheChoices)
     averaged.scale = ConvertChoices::Scale::Average;
     averaged.levels = ConvertChoices::Levels::Diffuse;
     EXPECT_EQ(SheetCells(checkerboard, grid, averaged).Cell(0).picture, grey);
-
-    QImage oneOff = PictureImage(StripedPicture(), 2).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(SheetCells(oneOff, grid, averaged).Cell(0).kind, CellPicture::Kind::Exact);
-    oneOff.setPixel(33, 41, qRgb(128, 128, 128)); // row 20 is black
-    EXPECT_EQ(SheetCells(oneOff, grid, averaged).Cell(0).kind, CellPicture::Kind::Converted);
-    oneOff.setPixel(33, 41, qRgba(0, 0, 0, 254));
-    EXPECT_EQ(SheetCells(oneOff, grid, averaged).Cell(0).kind, CellPicture::Kind::Converted);
 }
+
+namespace {
+
+// One pixel of a scale-2 picture changed: the right one of a square's top
+// row, or the left one of its bottom row. Picture row 20 is black.
+struct OffCase {
+    const char* name;
+    QImage::Format format;
+    QPoint pixel;
+    QRgb colour;
+};
+
+void PrintTo(const OffCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OnePixelOff : public testing::TestWithParam<OffCase> {};
+
+} // namespace
+
+// Every pixel of every square counts, in 8-bit and 32-bit sheets alike.
+TEST_P(OnePixelOff, MakesTheCellConverted)
+{
+    const OffCase& c = GetParam();
+    const SheetGrid grid{{96, 100}, {0, 0}, {0, 0}, CellOrder::ByRows};
+    QImage picture = PictureImage(StripedPicture(), 2).convertToFormat(c.format);
+    ASSERT_EQ(SheetCells(picture, grid, {}).Cell(0).kind, CellPicture::Kind::Exact);
+    if (c.format == QImage::Format_Indexed8)
+        picture.setPixel(c.pixel, 1); // the grey entry
+    else
+        picture.setPixel(c.pixel, c.colour);
+    EXPECT_EQ(SheetCells(picture, grid, {}).Cell(0).kind, CellPicture::Kind::Converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, OnePixelOff,
+    testing::Values(OffCase{"RgbTopRight", QImage::Format_ARGB32, {33, 40}, qRgb(128, 128, 128)},
+                    OffCase{"RgbBottomLeft", QImage::Format_ARGB32, {32, 41}, qRgb(128, 128, 128)},
+                    OffCase{"RgbNotOpaque", QImage::Format_ARGB32, {32, 40}, qRgba(0, 0, 0, 254)},
+                    OffCase{"IndexedTopRight", QImage::Format_Indexed8, {33, 40}, 0},
+                    OffCase{"IndexedBottomLeft", QImage::Format_Indexed8, {32, 41}, 0}),
+    [](const testing::TestParamInfo<OffCase>& info) { return std::string(info.param.name); });
 
 TEST(SheetImport, CancelledByItsProgress)
 {
