@@ -557,13 +557,14 @@ TEST(SheetImport, CellsNotExactlyFourGreysAreConvertedWithTheChoices)
 
 namespace {
 
-// One pixel of a scale-2 picture changed: the right one of a square's top
-// row, or the left one of its bottom row. Picture row 20 is black.
+// Pixels of a scale-2 picture changed: the right column of a square (its
+// rows still alike), the left pixel of its bottom row, or its top-left pixel
+// made not quite opaque. Picture row 20 is black.
 struct OffCase {
     const char* name;
     QImage::Format format;
-    QPoint pixel;
-    QRgb colour;
+    std::vector<QPoint> pixels;
+    QRgb colour; // 32-bit only; an 8-bit sheet's pixels take the grey entry
 };
 
 void PrintTo(const OffCase& c, std::ostream* out)
@@ -571,31 +572,30 @@ void PrintTo(const OffCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class OnePixelOff : public testing::TestWithParam<OffCase> {};
+class PixelsOff : public testing::TestWithParam<OffCase> {};
 
 } // namespace
 
 // Every pixel of every square counts, in 8-bit and 32-bit sheets alike.
-TEST_P(OnePixelOff, MakesTheCellConverted)
+TEST_P(PixelsOff, MakeTheCellConverted)
 {
     const OffCase& c = GetParam();
     const SheetGrid grid{{96, 100}, {0, 0}, {0, 0}, CellOrder::ByRows};
     QImage picture = PictureImage(StripedPicture(), 2).convertToFormat(c.format);
     ASSERT_EQ(SheetCells(picture, grid, {}).Cell(0).kind, CellPicture::Kind::Exact);
-    if (c.format == QImage::Format_Indexed8)
-        picture.setPixel(c.pixel, 1); // the grey entry
-    else
-        picture.setPixel(c.pixel, c.colour);
+    for (const QPoint pixel : c.pixels)
+        picture.setPixel(pixel, c.format == QImage::Format_Indexed8 ? 1U : c.colour);
     EXPECT_EQ(SheetCells(picture, grid, {}).Cell(0).kind, CellPicture::Kind::Converted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Squares, OnePixelOff,
-    testing::Values(OffCase{"RgbTopRight", QImage::Format_ARGB32, {33, 40}, qRgb(128, 128, 128)},
-                    OffCase{"RgbBottomLeft", QImage::Format_ARGB32, {32, 41}, qRgb(128, 128, 128)},
-                    OffCase{"RgbNotOpaque", QImage::Format_ARGB32, {32, 40}, qRgba(0, 0, 0, 254)},
-                    OffCase{"IndexedTopRight", QImage::Format_Indexed8, {33, 40}, 0},
-                    OffCase{"IndexedBottomLeft", QImage::Format_Indexed8, {32, 41}, 0}),
+    Squares, PixelsOff,
+    testing::Values(
+        OffCase{"RgbRightColumn", QImage::Format_ARGB32, {{33, 40}, {33, 41}}, qRgb(128, 128, 128)},
+        OffCase{"RgbBottomLeft", QImage::Format_ARGB32, {{32, 41}}, qRgb(128, 128, 128)},
+        OffCase{"RgbNotOpaque", QImage::Format_ARGB32, {{32, 40}}, qRgba(0, 0, 0, 254)},
+        OffCase{"IndexedRightColumn", QImage::Format_Indexed8, {{33, 40}, {33, 41}}, 0},
+        OffCase{"IndexedBottomLeft", QImage::Format_Indexed8, {{32, 41}}, 0}),
     [](const testing::TestParamInfo<OffCase>& info) { return std::string(info.param.name); });
 
 TEST(SheetImport, CancelledByItsProgress)
