@@ -568,7 +568,8 @@ class GlbtoolExportNames : public Glbtool, public testing::WithParamInterface<Na
 } // namespace
 
 // The row in a name takes as many digits as the last row exported (at
-// least three), so that the names sort in row order.
+// least three), so that the names sort in row order; info and check group
+// the count.
 TEST_P(GlbtoolExportNames, SortInRowOrder)
 {
     const NamesCase& c = GetParam();
@@ -586,6 +587,10 @@ TEST_P(GlbtoolExportNames, SortInRowOrder)
     EXPECT_EQ(written.front().toStdString(), c.first);
     EXPECT_EQ(written.back().toStdString(), c.last);
     EXPECT_EQ(QDir(Path("pngs")).entryList(QDir::Files, QDir::Name), written);
+
+    // The counts of the same base, grouped.
+    EXPECT_TRUE(HasLine(RunGlbtool({"info", Path("base.bin")}).Out(), "Records: 1,000"));
+    EXPECT_SAYS(RunGlbtool({"check", Path("base.bin")}).Out(), ": 1,000 records");
 }
 
 // Each file is synced to the disk before the next, so a thousand take some

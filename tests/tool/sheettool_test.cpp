@@ -75,10 +75,13 @@ TEST_F(GlbtoolSheet, SheetThenUnsheetGivesTheBaseBack)
     Write("work.bin", Read("work.bin") + "xy"); // any save would drop these
     const ToolRun again = RunGlbtool({"unsheet", Path("sheet.png"), Path("work.bin"), "--replace"});
     EXPECT_EQ(again.exitCode, kExitFileFailed) << "a base read in part is not changed";
-    Write("work.bin", Read("base.bin"));
+    // A block list a save would tidy shows whether the file was written again.
+    const QByteArray untidy = Header({9, 0, 4}) + Read("base.bin").mid(24);
+    Write("work.bin", untidy);
     const ToolRun same = RunGlbtool({"unsheet", Path("sheet.png"), Path("work.bin"), "--replace"});
     ASSERT_EQ(same.exitCode, 0) << same.Err();
     EXPECT_EQ(same.Out(), "Replaced 0 pictures; 12 cells unchanged\n");
+    EXPECT_EQ(Read("work.bin"), untidy);
 
     const ToolRun add = RunGlbtool({"unsheet", Path("sheet.png"), Path("new.bin")});
     ASSERT_EQ(add.exitCode, 0) << add.Err();
