@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AlignCase{"PictureKeptIdChangedBehindAnInsert", "abcde", "abx2de", "+:3 i3:4"},
                     AlignCase{"ChangedAndMoved", "abcdef", "fabCde", ">6:1 p3:4"},
                     // Read at one place: what was removed, then what came.
-                    AlignCase{"RemovedWhereAMovedOneLands", "axcy", "ayc", "-2: >4:2"},
+                    AlignCase{"RemovedWhereAMovedOneLands", "axbcdm", "ambcd", "-2: >6:2"},
                     // Records that repeat align by the shortest edit.
                     AlignCase{"RepeatsInserted", "aaaa", "aaxaa", "+:3"},
                     AlignCase{"RepeatsDeleted", "abababab", "ababbab", "-5:"}),
