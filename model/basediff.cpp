@@ -39,7 +39,7 @@ Symbols SymbolsOf(const RecordSource& a, const RecordSource& b, bool withID)
         int symbol;
     };
     std::unordered_map<std::uint64_t, std::vector<Known>> known;
-    known.reserve(std::size_t(a.Count() + b.Count()));
+    known.reserve(std::size_t(a.Count()) + std::size_t(b.Count()));
     int next = 0;
     const auto symbolOf = [&](const TQLRecord& record) {
         std::vector<Known>& bucket = known[ContentHash(record, withID)];

@@ -63,7 +63,7 @@ void DrawCell(uchar* bits, qsizetype stride, int left, int top, const PackedPict
                     *out++ = level;
         for (int s = 0; s < scale; ++s)
             std::memcpy(bits + stride * (qsizetype(top) + qsizetype(y) * scale + s) + left,
-                        line.data(), std::size_t(kPictureWidth * scale));
+                        line.data(), std::size_t(kPictureWidth) * std::size_t(scale));
     }
 }
 

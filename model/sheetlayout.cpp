@@ -116,8 +116,8 @@ int SquarestColumns(int count, int scale, int spacing, int margin)
     double bestRatio = std::numeric_limits<double>::infinity();
     for (int columns = 1; columns <= count; ++columns) {
         const int rows = CeilDiv(count, columns);
-        const double width = double(SpanOf(columns, margin, kPictureWidth * scale, spacing));
-        const double height = double(SpanOf(rows, margin, kPictureHeight * scale, spacing));
+        const auto width = double(SpanOf(columns, margin, kPictureWidth * scale, spacing));
+        const auto height = double(SpanOf(rows, margin, kPictureHeight * scale, spacing));
         const double ratio = std::max(width, height) / std::min(width, height);
         if (ratio < bestRatio) {
             bestRatio = ratio;
