@@ -2,6 +2,7 @@
 
 #include "displaytext.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -26,23 +27,19 @@ void LeaveOut(int first, int last, const QString& why, SheetTaken& taken)
 // are named as left out.
 int CellsTaken(const SheetCells& cells, const std::optional<SheetLabels>& labels, SheetTaken& taken)
 {
-    int count = cells.Count();
-    if (labels) {
-        const int listed = int(labels->cells.size());
-        if (listed > count)
-            LeaveOut(count, listed - 1,
-                     QStringLiteral("listed in the sheet's text, but beyond its last whole cell"),
-                     taken);
-        count = std::min(listed, count);
-    }
-    if (count > kMaxSheetCells) {
+    const int inGrid = cells.Count();
+    const int listed = labels ? int(labels->cells.size()) : inGrid;
+    if (listed > inGrid)
+        LeaveOut(inGrid, listed - 1,
+                 QStringLiteral("listed in the sheet's text, but beyond its last whole cell"),
+                 taken);
+    const int found = std::min(listed, inGrid);
+    if (found > kMaxSheetCells)
         LeaveOut(
-            kMaxSheetCells, count - 1,
+            kMaxSheetCells, found - 1,
             QStringLiteral("more than the %1 cells one sheet gives").arg(Grouped(kMaxSheetCells)),
             taken);
-        count = kMaxSheetCells;
-    }
-    return count;
+    return SheetCellCount(cells.Fit(), labels);
 }
 
 // "cell 4 (row 12, ID 042)", or "cell 4 (row 12)" without an ID to name.
@@ -117,6 +114,12 @@ Target TargetOf(int cell, const std::optional<SheetLabels>& labels, const Record
 }
 
 } // namespace
+
+int SheetCellCount(const GridFit& fit, const std::optional<SheetLabels>& labels)
+{
+    const int listed = labels ? int(labels->cells.size()) : fit.Cells();
+    return std::min({listed, fit.Cells(), kMaxSheetCells});
+}
 
 std::optional<SheetAdditions> AddFromSheet(const SheetCells& cells,
                                            const std::optional<SheetLabels>& labels,

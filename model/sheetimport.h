@@ -38,6 +38,13 @@ struct SheetImportChoices {
     int firstRow = 0;
 };
 
+// How many cells an import takes from a sheet gridded as fit finds it:
+// what its labels list (or the grid finds, without them), as far as the grid
+// reaches, at most kMaxSheetCells. What the dialog shows as the cells found
+// before a pixel is read (FitGrid of ReadSheetInfo's size); fit.even says
+// whether the sheet divides evenly.
+int SheetCellCount(const GridFit& fit, const std::optional<SheetLabels>& labels);
+
 // What both ways tell besides what they made.
 struct SheetTaken {
     int cells = 0;        // cells looked at

@@ -106,6 +106,7 @@ TEST_P(SheetRoundTrip, GivesTheBaseBackByteForByte)
     EXPECT_EQ(labels.layout, TrimmedLayout(asked, kRecords));
     const SheetCells cells(sheet.image, GridOf(labels.layout), {});
     EXPECT_TRUE(cells.Fit().even);
+    EXPECT_EQ(SheetCellCount(FitGrid(sheet.info.size, GridOf(labels.layout)), labels), kRecords);
 
     const auto blank = Blanked(*base);
     const std::optional<SheetReplacements> replaced =
@@ -481,6 +482,7 @@ TEST(SheetImport, TakesAtMost65536CellsFromOneSheet)
     choices.skipEmpty = true;
     const SheetCells cells(sheet, choices.grid, {});
     ASSERT_EQ(cells.Count(), 90000);
+    EXPECT_EQ(SheetCellCount(cells.Fit(), std::nullopt), 65536);
     const std::optional<SheetAdditions> added = AddFromSheet(cells, std::nullopt, choices);
     ASSERT_TRUE(added.has_value());
     EXPECT_EQ(added->emptySkipped, 65536);
@@ -500,6 +502,7 @@ TEST(SheetImport, LabelledCellsWhoseRecordsChangedAreLeftOutAndNamed)
     SheetLabels labels = *sheet.info.labels;
     labels.cells.push_back(labels.cells[0]); // a sixth cell listed: beyond the sheet
     const SheetCells cells(sheet.image, GridOf(layout), {});
+    EXPECT_EQ(SheetCellCount(cells.Fit(), labels), 5);
 
     // Since the export: row 3 renumbered, row 4 deleted.
     auto base = Blanked(*exported);
