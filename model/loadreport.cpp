@@ -20,7 +20,7 @@ QString LoadReport::StopReason() const
     case LoadStop::RunsPastEnd:
         return QStringLiteral("the record runs past the end of the file");
     case LoadStop::BadLength:
-        return QStringLiteral("bad length word (below 2 or above %1)").arg(kMaxLengthWord);
+        return QStringLiteral("bad length word (below 2 or above %1)").arg(Grouped(kMaxLengthWord));
     case LoadStop::BadBlock:
         return QStringLiteral("the record's block does not expand");
     }

@@ -543,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 24 + RecordA().size(), "the record runs past the end of the file"},
                     DamagedCase{"BadLengthWord",
                                 Header() + RecordA() + QByteArray("\x01\x00\x00\x00\x00", 5),
-                                24 + RecordA().size(), "bad length word (below 2 or above 1202)"},
+                                24 + RecordA().size(), "bad length word (below 2 or above 1,202)"},
                     DamagedCase{"BlockDoesNotExpand",
                                 Header() + RecordA() +
                                     RecordBytes(3, RawBlock(QByteArray(601, 'x'))) + RecordB(),
