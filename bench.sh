@@ -32,6 +32,8 @@ run() {
 run "$BIN/bench_core"
 # A large picture imported with scale "average" and levels "diffuse".
 run "$BIN/bench_convert"
+# A picture sheet of the full base out and in, and the diff of two full bases.
+run "$BIN/bench_sheet"
 # Scrolling and how opening grows, in the window, on the offscreen platform.
 run env QT_QPA_PLATFORM=offscreen "$BIN/bench_window"
 # The overview's first paint and deleting many records in it; a round takes

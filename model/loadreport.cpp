@@ -1,6 +1,7 @@
 #include "loadreport.h"
 
 #include "basefile.h"
+#include "displaytext.h"
 
 bool LoadReport::Damaged() const
 {
@@ -14,12 +15,12 @@ QString LoadReport::StopReason() const
     case LoadStop::EndOfFile:
         return QStringLiteral("the last record ends at the end of the file");
     case LoadStop::BytesLeftOver:
-        return QStringLiteral("%1 byte(s) left over behind the last record")
-            .arg(fileSize - stopOffset);
+        return Counted(fileSize - stopOffset, "byte", "bytes") +
+               QStringLiteral(" left over behind the last record");
     case LoadStop::RunsPastEnd:
         return QStringLiteral("the record runs past the end of the file");
     case LoadStop::BadLength:
-        return QStringLiteral("bad length word (below 2 or above %1)").arg(kMaxLengthWord);
+        return QStringLiteral("bad length word (below 2 or above %1)").arg(Grouped(kMaxLengthWord));
     case LoadStop::BadBlock:
         return QStringLiteral("the record's block does not expand");
     }

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-QString ExportName(int row, std::uint16_t id)
+QString ExportName(int row, std::uint16_t id, int lastRow)
 {
-    return QString::asprintf("%03d_ID%05d.png", row + 1, int(id));
+    constexpr int kLeastDigits = 3;
+    const int width = std::max(kLeastDigits, int(QString::number(qint64(lastRow) + 1).size()));
+    return QString::asprintf("%0*d_ID%05d.png", width, row + 1, int(id));
 }
 
 QImage PictureImage(const PackedPicture& picture, int scale)

@@ -13,10 +13,13 @@
 inline constexpr int kMaxExportScale = 64;
 
 // The name the record in row (from 0, as the list's rows are held) gets when
-// every record is exported into one folder: NNN_IDDDDD.png, the row as a
-// person counts it (from 1, at least three digits) and the ID (five digits).
-// The first record becomes 001_ID00007.png.
-QString ExportName(int row, std::uint16_t id);
+// records up to lastRow (from 0 as well) are exported into one folder:
+// NNN_IDDDDD.png, the row as a person counts it (from 1) and the ID (five
+// digits). The row is padded with zeros to the width of the largest row
+// number exported, at least three digits, so that the names sort in row
+// order: of 999 records the first is 001_ID00007.png, of 1,000 it is
+// 0001_ID00007.png.
+QString ExportName(int row, std::uint16_t id, int lastRow);
 
 // The picture with each pixel a scale x scale square (scale 1 to
 // kMaxExportScale) in its level's exact grey: an 8-bit image whose palette is

@@ -12,7 +12,7 @@ GLB_PACKAGES=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format clang-tidy clazy
     xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
-    valgrind
+    valgrind git
     librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev man-db
 )
 

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HeaderOnly", Reader::Compressed, Header(), -1, true, ReadFailure::None,
                  "ends at the end of the file", LoadStop::EndOfFile, false},
         ReadCase{"ThreeSpareBytes", Reader::Compressed, GoodBase() + "abc", -1, true,
-                 ReadFailure::None, "3 byte(s) left over", LoadStop::BytesLeftOver, false},
+                 ReadFailure::None, "3 bytes left over", LoadStop::BytesLeftOver, false},
         ReadCase{"RunsPastEnd", Reader::Compressed,
                  GoodBase() + QByteArray("\xFF\xFF\x01\x00\x00", 5), -1, true, ReadFailure::None,
                  "runs past the end", LoadStop::RunsPastEnd, true},

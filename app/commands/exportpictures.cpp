@@ -61,7 +61,7 @@ void ExportPicturesToFolder(QWidget* owner, FileDialog& dialog, const QString& t
     const QDir folder(dialog.FileName());
     QStringList names;
     for (const int row : rows)
-        names << ExportName(row, records.Record(row).ID);
+        names << ExportName(row, records.Record(row).ID, rows.back());
     if (!MayReplace(owner, title, folder, names))
         return;
     const int scale = dialog.NumberChoice();

@@ -36,7 +36,7 @@ void TForm1::ExportPicture1Click()
     // The name Export all would give the record, in the folder and of the
     // type used last.
     const QFileInfo last(ExportDialog1->FileName());
-    QString name = ExportName(row, record.ID);
+    QString name = ExportName(row, record.ID, mBase->Records().Count() - 1);
     if (last.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
         name = QFileInfo(name).completeBaseName() + QStringLiteral(".bmp");
     QString start = last.fileName().isEmpty() ? name : last.dir().filePath(name);

@@ -4,10 +4,11 @@
 #include "basejson.h"
 #include "baseread.h"
 #include "hardening/bmpbytes.h"
-#include "toolrun.h"
+#include "toolfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,26 +20,6 @@
 #include <map>
 
 namespace {
-
-constexpr int kExitFileFailed = 1;
-constexpr int kExitUsage = 2;
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-#define EXPECT_SAYS(text, part)                                                                    \
-    EXPECT_TRUE(Contains(text, part)) << "\"" << (part) << "\" not in: " << (text)
-
-// line is one whole line of text, not part of a longer one.
-testing::AssertionResult HasLine(const std::string& text, const std::string& line)
-{
-    const QStringList lines = QString::fromStdString(text).split(u'\n');
-    if (lines.contains(QString::fromStdString(line)))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "no line \"" << line << "\" in:\n" << text;
-}
 
 const PackedPicture kPictureA = PartlyRandomPicture(600, 1);
 const PackedPicture kPictureB = PartlyRandomPicture(100, 2);
@@ -52,34 +33,6 @@ QByteArray RecordB()
 {
     return RecordBytes(0, Block(kPictureB));
 }
-
-QJsonObject DumpedObject(const ToolRun& run)
-{
-    return QJsonDocument::fromJson(run.out).object();
-}
-
-class Glbtool : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(mDir.isValid()); }
-
-    QString Path(const QString& name) const { return mDir.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return Path(name);
-    }
-
-    QByteArray Read(const QString& name) const
-    {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir mDir;
-};
 
 } // namespace
 
@@ -244,8 +197,9 @@ TEST_F(Glbtool, PackAndInfoSayWhichRecordsDidNotFit)
 
     const ToolRun pack = RunGlbtool({"pack", Path("big.json"), Path("big.bin")});
     EXPECT_EQ(pack.exitCode, 0);
-    EXPECT_SAYS(pack.Err(), std::to_string(expected.leftOut) + " record(s) from record " +
-                                std::to_string(firstLeftOut) + " on");
+    const std::string leftOut =
+        std::to_string(expected.leftOut) + (expected.leftOut == 1 ? " record" : " records");
+    EXPECT_SAYS(pack.Err(), leftOut + " from record " + std::to_string(firstLeftOut) + " on");
     EXPECT_SAYS(pack.Err(), "left out");
     EXPECT_EQ(Read("big.bin"), bytes);
     const QJsonArray written =
@@ -257,9 +211,8 @@ TEST_F(Glbtool, PackAndInfoSayWhichRecordsDidNotFit)
     const ToolRun info = RunGlbtool({"info", Path("whole.bin")});
     EXPECT_EQ(info.exitCode, 0) << info.Err();
     EXPECT_TRUE(HasLine(info.Out(), "Records: 110"));
-    EXPECT_TRUE(HasLine(info.Out(), "A save leaves out " + std::to_string(expected.leftOut) +
-                                        " record(s), from record " + std::to_string(firstLeftOut) +
-                                        " on"));
+    EXPECT_TRUE(HasLine(info.Out(), "A save leaves out " + leftOut + ", from record " +
+                                        std::to_string(firstLeftOut) + " on"));
 }
 
 namespace {
@@ -387,8 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Header(kStoredIDs) + RecordA() + RecordB(),
                   false,
                   0,
-                  {"whole file", "2 record(s)"}},
-        CheckCase{"HeaderOnly", Header(), false, 0, {"whole file", "0 record(s)"}},
+                  {"whole file", "2 records"}},
+        CheckCase{"HeaderOnly", Header(), false, 0, {"whole file", "0 records"}},
         CheckCase{"NotABase",
                   "plain text, not a base\n",
                   false,
@@ -398,22 +351,22 @@ INSTANTIATE_TEST_SUITE_P(
             "TooShort", "QLN", false, kExitFileFailed, {"This file is not new Quillon base (v2)."}},
         CheckCase{
             "HeaderCutShort", Header().left(20), false, kExitFileFailed, {"header is cut short"}},
-        CheckCase{"BytesLeftOver",
-                  Header() + RecordA() + RecordB() + "abc",
-                  false,
-                  kExitFileFailed,
-                  {At(24 + RecordA().size() + RecordB().size()), "3 byte(s) left over",
-                   "2 record(s) read"}},
+        CheckCase{
+            "BytesLeftOver",
+            Header() + RecordA() + RecordB() + "abc",
+            false,
+            kExitFileFailed,
+            {At(24 + RecordA().size() + RecordB().size()), "3 bytes left over", "2 records read"}},
         CheckCase{"RunsPastTheEnd",
                   Header() + RecordA() + RecordB().chopped(1),
                   false,
                   kExitFileFailed,
-                  {At(24 + RecordA().size()), "runs past the end", "1 record(s) read"}},
+                  {At(24 + RecordA().size()), "runs past the end", "1 record read"}},
         CheckCase{"BlockDoesNotExpand",
                   Header() + RecordA() + RecordBytes(3, RawBlock(QByteArray(601, 'x'))) + RecordB(),
                   false,
                   kExitFileFailed,
-                  {At(24 + RecordA().size()), "does not expand", "1 record(s) read"}},
+                  {At(24 + RecordA().size()), "does not expand", "1 record read"}},
         CheckCase{"BadLengthWord",
                   Header() + RecordA() + QByteArray("\x01\x00\x00\x00\x00", 5),
                   false,
@@ -424,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                   OldBaseBytes({{3, 12}, {7, 5}}),
                   true,
                   0,
-                  {"whole file", "an old base", "2 record(s)"}},
+                  {"whole file", "an old base", "2 records"}},
         CheckCase{"OldBaseOneByteLong",
                   OldBaseBytes({{3, 12}}) + "x",
                   true,
@@ -524,6 +477,127 @@ TEST_F(Glbtool, ExportWritesOneEnlargedPngARecord)
     EXPECT_EQ(QImage(Path("plain/001_ID00007.png")).size(), QSize(48, 50));
 }
 
+// ----- bases read only in part -----
+
+namespace {
+
+struct DamagedCase {
+    const char* name;
+    QByteArray bytes;
+    qsizetype stopAt; // where reading stopped
+    std::string why;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GlbtoolDamaged : public Glbtool, public testing::WithParamInterface<DamagedCase> {
+protected:
+    // What dump, export and check all say of the base.
+    std::string StoppedEarly() const
+    {
+        return "read stopped early at byte offset " + std::to_string(GetParam().stopAt) + ": " +
+               GetParam().why + "; 1 record read before it";
+    }
+};
+
+} // namespace
+
+// A dump-edit-pack script must not shorten a base without a word: the dump
+// of a base read in part says ok false and why, with the records read, and
+// exits 1 as check does.
+TEST_P(GlbtoolDamaged, DumpSaysOkFalseAndWhyWithTheRecordsRead)
+{
+    Write("base.bin", GetParam().bytes);
+    const ToolRun dump = RunGlbtool({"dump", Path("base.bin")});
+    EXPECT_EQ(dump.exitCode, kExitFileFailed);
+    const QJsonObject shown = DumpedObject(dump);
+    EXPECT_EQ(shown["ok"], QJsonValue(false));
+    EXPECT_EQ(shown["message"].toString().toStdString(), StoppedEarly());
+    const QJsonArray records = shown["records"].toArray();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0]["id"].toInt(), 7);
+    EXPECT_EQ(records[0]["pixels"][3].toString(), PixelRow(kPictureA, 3));
+    EXPECT_SAYS(dump.Err(), Path("base.bin").toStdString() + ": " + StoppedEarly());
+
+    const ToolRun check = RunGlbtool({"check", Path("base.bin")});
+    EXPECT_EQ(check.exitCode, kExitFileFailed);
+    EXPECT_SAYS(check.Err(), StoppedEarly());
+}
+
+TEST_P(GlbtoolDamaged, ExportWritesThePicturesReadAndSaysWhereReadingStopped)
+{
+    Write("base.bin", GetParam().bytes);
+    const ToolRun run = RunGlbtool({"export", Path("base.bin"), Path("pngs")});
+    EXPECT_EQ(run.exitCode, kExitFileFailed);
+    EXPECT_EQ(run.Out(), Path("pngs/001_ID00007.png").toStdString() + "\n");
+    EXPECT_EQ(QDir(Path("pngs")).entryList(QDir::Files), QStringList{"001_ID00007.png"});
+    EXPECT_SAYS(run.Err(), StoppedEarly() + "; 1 picture written to " + Path("pngs").toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, GlbtoolDamaged,
+    testing::Values(DamagedCase{"Truncated", Header() + RecordA() + RecordB().chopped(1),
+                                24 + RecordA().size(), "the record runs past the end of the file"},
+                    DamagedCase{"BadLengthWord",
+                                Header() + RecordA() + QByteArray("\x01\x00\x00\x00\x00", 5),
+                                24 + RecordA().size(), "bad length word (below 2 or above 1,202)"},
+                    DamagedCase{"BlockDoesNotExpand",
+                                Header() + RecordA() +
+                                    RecordBytes(3, RawBlock(QByteArray(601, 'x'))) + RecordB(),
+                                24 + RecordA().size(), "the record's block does not expand"},
+                    // Not damage, but not the whole file either: check refuses it too.
+                    DamagedCase{"SpareBytes", Header() + RecordA() + "ab", 24 + RecordA().size(),
+                                "2 bytes left over behind the last record"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// ----- export names -----
+
+namespace {
+
+struct NamesCase {
+    int records;
+    const char* first;
+    const char* last;
+};
+
+class GlbtoolExportNames : public Glbtool, public testing::WithParamInterface<NamesCase> {};
+
+} // namespace
+
+// The row in a name takes as many digits as the last row exported (at
+// least three), so that the names sort in row order; info and check group
+// the count.
+TEST_P(GlbtoolExportNames, SortInRowOrder)
+{
+    const NamesCase& c = GetParam();
+    const QByteArray block = Block(PartlyRandomPicture(0, 1));
+    QByteArray base = Header();
+    for (int row = 0; row < c.records; ++row)
+        base += RecordBytes(row, block);
+    Write("base.bin", base);
+    const ToolRun run = RunGlbtool({"export", Path("base.bin"), Path("pngs")});
+    ASSERT_EQ(run.exitCode, 0) << run.Err();
+    QStringList written;
+    for (const QString& path : QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts))
+        written << QFileInfo(path).fileName();
+    ASSERT_EQ(written.size(), c.records);
+    EXPECT_EQ(written.front().toStdString(), c.first);
+    EXPECT_EQ(written.back().toStdString(), c.last);
+    EXPECT_EQ(QDir(Path("pngs")).entryList(QDir::Files, QDir::Name), written);
+
+    // The counts of the same base, grouped.
+    EXPECT_TRUE(HasLine(RunGlbtool({"info", Path("base.bin")}).Out(), "Records: 1,000"));
+    EXPECT_SAYS(RunGlbtool({"check", Path("base.bin")}).Out(), ": 1,000 records");
+}
+
+// Each file is synced to the disk before the next, so a thousand take some
+// seconds; the widths at every boundary are in pictureexport_test.cpp.
+INSTANTIATE_TEST_SUITE_P(Counts, GlbtoolExportNames,
+                         testing::Values(NamesCase{1000, "0001_ID00000.png", "1000_ID00999.png"}));
+
 // ----- errors about files and usage -----
 
 TEST_F(Glbtool, FilesThatCannotBeReadOrWrittenGiveExitCode1)
@@ -567,6 +641,16 @@ TEST(GlbtoolUsage, WrongUsageGivesTheUsageTextAndExitCode2)
         {"export", "a.bin", "dir", "--scale", "x"},
         {"export", "a.bin", "dir", "--scale", "65"},
         {"export", "a.bin", "dir", "--scale"},
+        {"sheet", "a.bin", "b.png", "--scale", "9"},
+        {"sheet", "a.bin", "b.png", "--columns", "0"},
+        {"sheet", "a.bin", "b.png", "--cell", "48x50"},
+        {"unsheet", "a.png"},
+        {"unsheet", "a.png", "b.bin", "--cell", "48"},
+        {"unsheet", "a.png", "b.bin", "--spacing", "1x"},
+        {"unsheet", "a.png", "b.bin", "--first-id", "65536"},
+        {"unsheet", "a.png", "b.bin", "--convert", R"({"levels": "dither"})"},
+        {"diff", "a.bin"},
+        {"diff", "a.bin", "b.bin", "--old"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

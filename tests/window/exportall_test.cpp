@@ -94,7 +94,7 @@ void ExportAllTest::CheckFiles(const QString& folder, int scale)
     QCOMPARE(written.entryList(QDir::Files).size(), mForm->Records().Count());
     for (int row = 0; row < mForm->Records().Count(); ++row) {
         const TQLRecord& record = mForm->Records().Record(row);
-        const QString name = ExportName(row, record.ID);
+        const QString name = ExportName(row, record.ID, mForm->Records().Count() - 1);
         QImageReader reader(written.filePath(name));
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);

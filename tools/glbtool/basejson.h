@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocklist.h"
+#include "pictureconvert.h"
 #include "recordlist.h"
 
 #include <QByteArray>
@@ -52,3 +53,9 @@ QByteArray BaseToJson(bool ok, const QString& message, const BlockList& blockIDs
 // columns and block-list entries count from 1, the first of each being 1).
 [[nodiscard]] bool BaseFromJson(const QByteArray& text, const QDir& imageFolder,
                                 RecordList& records, BlockList& blockIDs, QString& error);
+
+// The conversion choices of a "convert" object given alone, as glbtool
+// unsheet's --convert takes them: {"scale": "average", "levels": "diffuse"}.
+// On false, choices is untouched and error names the key at fault.
+[[nodiscard]] bool ConvertChoicesFromJson(const QByteArray& text, ConvertChoices& choices,
+                                          QString& error);

@@ -5,6 +5,7 @@
 // first digit and entry 1 the first of "blockIDs".
 #include "basejson.h"
 
+#include "displaytext.h"
 #include "pictureconvert.h"
 #include "picturefile.h"
 
@@ -85,8 +86,8 @@ bool ReadBlockIDs(const QJsonObject& top, BlockList& blockIDs, QString& error)
     }
     const QJsonArray entries = value.toArray();
     if (entries.size() > kBlockListSize) {
-        error = QStringLiteral("field \"blockIDs\": %1 entries, the block list holds %2")
-                    .arg(entries.size())
+        error = QStringLiteral("field \"blockIDs\": %1, the block list holds %2")
+                    .arg(Counted(entries.size(), "entry", "entries"))
                     .arg(kBlockListSize);
         return false;
     }
@@ -241,7 +242,7 @@ bool ReadImage(const QJsonValue& value, const QDir& folder, const ConvertChoices
 std::unique_ptr<TQLRecord> ReadRecord(const QJsonValue& value, int index, const QDir& folder,
                                       QString& error)
 {
-    const QString where = QStringLiteral("record %1").arg(index + 1);
+    const QString where = QStringLiteral("record %1").arg(Grouped(qint64(index) + 1));
     if (!value.isObject()) {
         error = QStringLiteral("%1: %2 is not an object").arg(where, Shown(value));
         return nullptr;
@@ -311,6 +312,23 @@ bool ReadRecords(const QJsonObject& top, const QDir& folder,
 }
 
 } // namespace
+
+bool ConvertChoicesFromJson(const QByteArray& text, ConvertChoices& choices, QString& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("not valid JSON at %1: %2")
+                    .arg(LineAndColumn(text, parseError.offset), parseError.errorString());
+        return false;
+    }
+    ConvertChoices read;
+    if (!ReadConvert(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), read,
+                     QStringLiteral("the choices"), error))
+        return false;
+    choices = read;
+    return true;
+}
 
 bool BaseFromJson(const QByteArray& text, const QDir& imageFolder, RecordList& records,
                   BlockList& blockIDs, QString& error)

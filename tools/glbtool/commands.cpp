@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "basejson.h"
+#include "basesave.h"
 #include "console.h"
 #include "displaytext.h"
 
@@ -16,32 +17,6 @@ namespace {
 // A JSON text larger than this is no base: the biggest base's text is a
 // few megabytes.
 constexpr qint64 kMaxJsonSize = qint64(64) << 20;
-
-// Writes the base as Save As... does. Records that did not fit under the size
-// limit are reported on standard error, the first of them by its number
-// (from 1); the save itself succeeded and wrote exactly what the window's
-// save writes, so the exit code stays 0.
-int Save(const QString& path, const RecordList& records, BlockList& blockIDs)
-{
-    SaveReport report;
-    QString fileName;
-    if (!SaveBase(path, records, blockIDs, fileName, &report)) {
-        const QString why =
-            report.error.isEmpty() ? QStringLiteral("the file cannot be written") : report.error;
-        PrintError(QStringLiteral("%1: not written: %2").arg(path, why));
-        return kExitFileFailed;
-    }
-    if (report.leftOut > 0)
-        PrintError(QStringLiteral("%1: %2 record(s) from record %3 on did not fit under the "
-                                  "%4-byte limit and were left out; %5 of %6 written")
-                       .arg(path)
-                       .arg(report.leftOut)
-                       .arg(report.firstLeftOut + 1)
-                       .arg(Grouped(kBaseSizeLimit))
-                       .arg(report.written)
-                       .arg(records.Count()));
-    return kExitOk;
-}
 
 // Reads device to its end, or until it has given more than limit bytes.
 // A pipe gives what its writer has written so far at each read, so one read
@@ -121,12 +96,19 @@ int RunDump(const Invocation& call)
     const QString& path = call.args[0];
     OpenedBase base;
     const bool read = OpenBaseOrSayWhy(path, call.kind, base);
-    // A base that was not read is still shown, as ok false with its message.
-    if (!PrintData(BaseToJson(base.ok, base.message, base.blockIDs, base.records))) {
+    // A base that was not read is still shown, as ok false with its message;
+    // so is one read only in part, with the records read before the damage,
+    // so that a script that packs the text again cannot take it for the
+    // whole base.
+    const bool whole = base.ReadWhole();
+    if (read && !whole)
+        PrintError(QStringLiteral("%1: %2").arg(path, base.StoppedEarly()));
+    const QString message = read && !whole ? base.StoppedEarly() : base.message;
+    if (!PrintData(BaseToJson(whole, message, base.blockIDs, base.records))) {
         PrintError(QStringLiteral("standard output cannot be written"));
         return kExitFileFailed;
     }
-    return read ? kExitOk : kExitFileFailed;
+    return whole ? kExitOk : kExitFileFailed;
 }
 
 int RunPack(const Invocation& call)
@@ -144,7 +126,7 @@ int RunPack(const Invocation& call)
         PrintError(QStringLiteral("%1: %2; %3 not written").arg(jsonPath, error, out));
         return kExitFileFailed;
     }
-    return Save(out, records, blockIDs);
+    return SaveBaseOrSayWhy(out, records, blockIDs);
 }
 
 int RunConvert(const Invocation& call)
@@ -152,7 +134,7 @@ int RunConvert(const Invocation& call)
     OpenedBase base;
     if (!OpenBaseOrSayWhy(call.args[0], BaseKind::Old, base))
         return kExitFileFailed;
-    return Save(call.args[1], base.records, base.blockIDs);
+    return SaveBaseOrSayWhy(call.args[1], base.records, base.blockIDs);
 }
 
 int RunInfo(const Invocation& call)
@@ -168,18 +150,17 @@ int RunInfo(const Invocation& call)
     }
     PrintLine(QStringLiteral("%1: %2 of %3 bytes")
                   .arg(path, KindName(call.kind), Grouped(QFileInfo(path).size())));
-    PrintLine(QStringLiteral("Records: %1").arg(base.records.Count()));
+    PrintLine(QStringLiteral("Records: %1").arg(Grouped(base.records.Count())));
     PrintLine(QStringLiteral("Block list: %1").arg(BlockListLine(base.blockIDs)));
     PrintLine(
         QStringLiteral("Bytes used: %1 of %2").arg(Grouped(room.used), Grouped(kBaseSizeLimit)));
     if (room.report.leftOut > 0)
-        PrintLine(QStringLiteral("A save leaves out %1 record(s), from record %2 on")
-                      .arg(room.report.leftOut)
-                      .arg(room.report.firstLeftOut + 1));
-    if (call.kind == BaseKind::Compressed && base.report.stop != LoadStop::EndOfFile)
+        PrintLine(QStringLiteral("A save leaves out %1, from record %2 on")
+                      .arg(Counted(room.report.leftOut, "record", "records"),
+                           Grouped(room.report.firstLeftOut + 1)));
+    if (!base.ReadWhole())
         PrintLine(QStringLiteral("Read stopped early at byte offset %1: %2")
-                      .arg(base.report.stopOffset)
-                      .arg(base.report.StopReason()));
+                      .arg(Grouped(base.report.stopOffset), base.report.StopReason()));
     return kExitOk;
 }
 
@@ -189,19 +170,12 @@ int RunCheck(const Invocation& call)
     OpenedBase base;
     if (!OpenBaseOrSayWhy(path, call.kind, base))
         return kExitFileFailed;
-    // The old reader takes a file of the right size whole; only the
-    // compressed one can stop early and still succeed.
-    if (call.kind == BaseKind::Compressed && base.report.stop != LoadStop::EndOfFile) {
-        PrintError(QStringLiteral("%1: read stopped early at byte offset %2: %3; %4 record(s) "
-                                  "read before it")
-                       .arg(path)
-                       .arg(base.report.stopOffset)
-                       .arg(base.report.StopReason())
-                       .arg(base.records.Count()));
+    if (!base.ReadWhole()) {
+        PrintError(QStringLiteral("%1: %2").arg(path, base.StoppedEarly()));
         return kExitFileFailed;
     }
-    PrintLine(QStringLiteral("%1: the whole file was read as %2: %3 record(s)")
-                  .arg(path, KindName(call.kind))
-                  .arg(base.records.Count()));
+    PrintLine(
+        QStringLiteral("%1: the whole file was read as %2: %3")
+            .arg(path, KindName(call.kind), Counted(base.records.Count(), "record", "records")));
     return kExitOk;
 }

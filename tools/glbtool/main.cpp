@@ -1,6 +1,6 @@
 // glbtool, the command-line companion of the editor: reads and writes bases
 // through the same readers and writer as the window's file commands.
-#include "commands.h"
+#include "commandtable.h"
 #include "console.h"
 #include "glbversion.h"
 #include "lzodll.h"
@@ -12,46 +12,6 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    const char* form; // the arguments, as the usage text shows them
-    const char* what;
-    int argCount;
-    bool takesOld;
-    bool takesScale;
-    int (*run)(const Invocation&);
-};
-
-constexpr Command kCommands[] = {
-    {"dump", "[--old] BASE", "JSON of what Open... (or Import old base... with --old) reads", 1,
-     true, false, RunDump},
-    {"pack", "JSON OUT", "writes OUT as Save As... would (JSON - reads standard input)", 2, false,
-     false, RunPack},
-    {"info", "[--old] BASE", "short summary: records, block list, bytes used of 65,536", 1, true,
-     false, RunInfo},
-    {"check", "[--old] BASE", "exit 0 only if the whole file was read as a base", 1, true, false,
-     RunCheck},
-    {"export", "[--old] BASE DIR [--scale N]",
-     "one PNG a record, NNN_IDDDDD.png (row from 1, ID), N times enlarged (default 1)", 2, true,
-     true, RunExport},
-    {"convert", "OLD OUT", "Import old base... then Save As...", 2, false, false, RunConvert},
-};
-
-QString UsageText()
-{
-    QString text = QStringLiteral("Usage:\n");
-    for (const Command& command : kCommands)
-        text += QStringLiteral("  glbtool %1 %2\n      %3\n")
-                    .arg(QLatin1String(command.name), -7)
-                    .arg(QLatin1String(command.form), QLatin1String(command.what));
-    text += QStringLiteral("  glbtool --help | --version\n");
-    text += QStringLiteral(
-        "\nRecords, rows and columns count from 1: the first record is record 1, and\n"
-        "export names it 001_ID00007.png (for ID 7). Byte offsets count from 0.\n"
-        "Exit codes: 0 success, 1 a file rejected or not read or written, 2 wrong usage.\n");
-    return text;
-}
-
 int UsageError(const QString& why)
 {
     PrintError(why);
@@ -61,53 +21,10 @@ int UsageError(const QString& why)
 
 const Command* FindCommand(const QString& name)
 {
-    for (const Command& command : kCommands)
+    for (const Command& command : Commands())
         if (name == QLatin1String(command.name))
             return &command;
     return nullptr;
-}
-
-// Checks the command's options and arguments into call; false after a usage
-// error was reported.
-bool ParseCommandLine(const Command& command, const QStringList& words, Invocation& call,
-                      bool& helpAsked)
-{
-    QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption old(QStringLiteral("old"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("N"));
-    parser.addOption(help);
-    if (command.takesOld)
-        parser.addOption(old);
-    if (command.takesScale)
-        parser.addOption(scale);
-    if (!parser.parse(words)) {
-        UsageError(parser.errorText());
-        return false;
-    }
-    helpAsked = parser.isSet(help);
-    if (helpAsked)
-        return true;
-    call.args = parser.positionalArguments();
-    if (call.args.size() != command.argCount) {
-        UsageError(QStringLiteral("%1 takes %2 file argument(s), not %3")
-                       .arg(QLatin1String(command.name))
-                       .arg(command.argCount)
-                       .arg(call.args.size()));
-        return false;
-    }
-    call.kind = command.takesOld && parser.isSet(old) ? BaseKind::Old : BaseKind::Compressed;
-    if (command.takesScale && parser.isSet(scale)) {
-        bool number = false;
-        call.scale = parser.value(scale).toInt(&number);
-        if (!number || call.scale < 1 || call.scale > kMaxScale) {
-            UsageError(QStringLiteral("--scale takes a whole number from 1 to %1, not \"%2\"")
-                           .arg(kMaxScale)
-                           .arg(parser.value(scale)));
-            return false;
-        }
-    }
-    return true;
 }
 
 // Runs command with its own words (options and file arguments).
@@ -118,8 +35,9 @@ int RunCommand(const Command& command, const QString& program, const QStringList
     commandLine.prepend(program);
     Invocation call;
     bool helpAsked = false;
-    if (!ParseCommandLine(command, commandLine, call, helpAsked))
-        return kExitUsage;
+    QString why;
+    if (!ParseCommandLine(command, commandLine, call, helpAsked, why))
+        return UsageError(why);
     if (helpAsked) {
         (void)PrintData(UsageText().toUtf8());
         return kExitOk;

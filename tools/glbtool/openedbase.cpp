@@ -1,10 +1,24 @@
 #include "openedbase.h"
 
 #include "console.h"
+#include "displaytext.h"
 #include "oldbase.h"
+
+bool OpenedBase::ReadWhole() const
+{
+    return ok && (kind == BaseKind::Old || report.stop == LoadStop::EndOfFile);
+}
+
+QString OpenedBase::StoppedEarly() const
+{
+    return QStringLiteral("read stopped early at byte offset %1: %2; %3 read before it")
+        .arg(Grouped(report.stopOffset), report.StopReason(),
+             Counted(records.Count(), "record", "records"));
+}
 
 void OpenBase(const QString& path, BaseKind kind, OpenedBase& base)
 {
+    base.kind = kind;
     CapturedMessages messages;
     QString fileName;
     base.ok = kind == BaseKind::Old

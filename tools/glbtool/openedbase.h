@@ -18,6 +18,18 @@ struct OpenedBase {
     RecordVector records;
     BlockList blockIDs{};
     LoadReport report; // why the reader failed, or where its loop ended
+    BaseKind kind = BaseKind::Compressed;
+
+    // Whether the reader took the file to its last byte. Only the compressed
+    // reader can stop early and still succeed: an old base is read whole or
+    // not at all. A compressed base read in part (at damage, or with a few
+    // bytes left over) holds only the records in front of where it stopped.
+    bool ReadWhole() const;
+    // Where and why reading stopped early and how many records were read
+    // before it, for a base not read whole: "read stopped early at byte
+    // offset 530: the record runs past the end of the file; 1 record read
+    // before it".
+    QString StoppedEarly() const;
 };
 
 // Reads path into base, which must be new (no records, block list zeros), the
