@@ -5,6 +5,7 @@
 #include "changerecordsstep.h"
 #include "insertrecordsstep.h"
 #include "oldbase.h"
+#include "recordqueries.h"
 #include "removerecordsstep.h"
 #include "reorderrecordsstep.h"
 

@@ -6,7 +6,6 @@
 #include "basefile.h"
 #include "baseread.h"
 #include "recordqueries.h"
-#include "reorderrecordsstep.h"
 
 #include <QBuffer>
 #include <QFile>
