@@ -202,7 +202,11 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
                   base.ratios.size(), base.count, Median(base.editorTimes) * 1e3,
                   Median(base.bareTimes) * 1e3, Median(base.editorProcessor) * 1e3,
                   Median(base.bareProcessor) * 1e3, Median(base.processorRatios));
-    Figure figure{startup, Median(base.ratios), kStartupGoal, note};
+    char editorTime[32];
+    char bareTime[32];
+    std::snprintf(editorTime, sizeof editorTime, "%.1f ms", Median(base.editorTimes) * 1e3);
+    std::snprintf(bareTime, sizeof bareTime, "%.1f ms (wall clock)", Median(base.bareTimes) * 1e3);
+    Figure figure{startup, Median(base.ratios), kStartupGoal, note, editorTime, bareTime};
     const double bytes = Median(base.heapPerRecord);
     char memoryNote[400];
     std::snprintf(memoryNote, sizeof memoryNote,
@@ -212,7 +216,12 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
                   base.heapPerRecord.size(), bytes, kFloorBytesPerRecord,
                   bytes / kUnpackedBytesPerRecord, kUnpackedBytesPerRecord,
                   Median(base.residentPerRecord));
-    Figure memoryFigure{memoryName, bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote};
+    char editorBytes[32];
+    std::snprintf(editorBytes, sizeof editorBytes, "%.0f bytes a record", bytes);
+    char floorBytes[48];
+    std::snprintf(floorBytes, sizeof floorBytes, "%.0f bytes a record", kFloorBytesPerRecord);
+    Figure memoryFigure{memoryName,   bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote,
+                        editorBytes, floorBytes};
     if (base.recordOnly) {
         std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", startup.c_str(), figure.ratio,
                      note);

@@ -10,9 +10,10 @@ class RecordListModel;
 
 // The records a view shows of a base: those whose ID the filter text asks
 // for (idfilter.h), and when the switches are on, only those whose ID
-// another record uses too and only those a save would leave out. A filter
-// text that is no filter shows everything. Rows keep the base's order; the
-// filter follows every change to the base.
+// another record uses too, only those whose picture another record has too
+// and only those a save would leave out (each as the record model keeps
+// it). A filter text that is no filter shows everything. Rows keep the
+// base's order; the filter follows every change to the base.
 class RecordFilterModel final : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
     bool SetIdText(const QString& text);
     bool IdTextValid() const { return mIdTextValid; }
     void SetDuplicatesOnly(bool only);
+    void SetSamePictureOnly(bool only);
     void SetLeftOutOnly(bool only);
 
     // The rows of the base that the proxy rows stand for, ascending.
@@ -35,13 +37,13 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    void CountIds();
+    bool Switched() const { return mDuplicatesOnly || mSamePictureOnly || mLeftOutOnly; }
     void Refilter();
 
     const RecordListModel& mRecords;
     IdFilter mIds;
     bool mIdTextValid = true;
     bool mDuplicatesOnly = false;
+    bool mSamePictureOnly = false;
     bool mLeftOutOnly = false;
-    std::vector<std::uint8_t> mUses; // records an ID is used by, up to 2
 };
