@@ -95,6 +95,7 @@ void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records
     for (auto& record : records)
         mRows.push_back(RecordRow::Holding(std::move(record)));
     CountAll();
+    mSumsValid = false;
     endResetModel();
     Refigure(kRowsCameOrWent);
 }
@@ -106,6 +107,7 @@ void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow
     for (const RecordRow& row : inserted)
         Count(row);
     mMeasureFrom = std::min(mMeasureFrom, rows.front());
+    mSumsValid = false;
     if (Runs(rows).size() <= kSignalledRuns)
         InsertRuns(rows, inserted);
     else
@@ -158,6 +160,7 @@ std::vector<RecordRow> RecordListModel::Remove(const std::vector<int>& rows)
     for (const int row : rows)
         Uncount(mRows.at(std::size_t(row)));
     mMeasureFrom = std::min(mMeasureFrom, rows.front());
+    mSumsValid = false;
     if (Runs(rows).size() <= kSignalledRuns)
         RemoveRuns(rows, removed);
     else
@@ -221,6 +224,7 @@ void RecordListModel::Reorder(const std::vector<int>& order)
     mRows = std::move(reordered);
     mDescents = Descents(0, Count());
     mMeasureFrom = 0;
+    mSumsValid = false;
     // Selections and other persistent indexes follow their records.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -247,8 +251,14 @@ void RecordListModel::Change(const std::vector<int>& rows,
     for (const int pair : pairs)
         mDescents -= Descents(pair, pair + 1);
     Facts changed;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        changed |= ChangeRow(rows[i], contents[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Facts row = ChangeRow(rows[i], contents[i]);
+        changed |= row;
+        // While the layout is known, a new picture is measured at once: the
+        // change costs its own compression and no pass over the rows.
+        if (row.testFlag(Fact::Pictures) && mSumsValid && !mMeasuring)
+            mSums.SetLength(rows[i], MeasuredLength(rows[i]));
+    }
     for (const int pair : pairs)
         mDescents += Descents(pair, pair + 1);
     for (const auto& [first, last] : Runs(rows))
@@ -261,7 +271,6 @@ RecordListModel::Facts RecordListModel::ChangeRow(int row, const RecordContent& 
 {
     RecordRow& target = mRows.at(std::size_t(row));
     TQLRecord& record = *target.record;
-    Facts changed;
     if (record.PicData != content.picture) {
         Uncount(target);
         record.PicData = content.picture;
@@ -273,6 +282,7 @@ RecordListModel::Facts RecordListModel::ChangeRow(int row, const RecordContent& 
         mMeasureFrom = std::min(mMeasureFrom, row);
         return Facts(Fact::Pictures) | Fact::IDs;
     }
+    Facts changed;
     if (record.ID != content.id) {
         if (mIds.Remove(record.ID))
             mIdsRemarked.push_back(record.ID);
@@ -379,7 +389,14 @@ void RecordListModel::LayOut()
     }
     mMeasuring = false;
     mMeasureLater.stop();
-    SetLayout(LayOutSave(Count(), [this](int row) { return MeasuredLength(row); }));
+    if (!mSumsValid || mUnmeasured > 0) {
+        std::vector<int> lengths(mRows.size());
+        for (int row = 0; row < Count(); ++row)
+            lengths[std::size_t(row)] = MeasuredLength(row);
+        mSums.Assign(std::move(lengths));
+        mSumsValid = true;
+    }
+    SetLayout(mSums.Layout());
     mLengths = {};
 }
 

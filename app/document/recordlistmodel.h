@@ -165,6 +165,10 @@ private:
     bool mMeasuring = false;
     QTimer mMeasureLater;
     BlockLengthCache mLengths; // the pictures measured until the layout is known
+    // The rows' block lengths as a save lays them out; kept up to date by a
+    // change of pictures, taken afresh after rows came, went or moved.
+    SaveLayoutSums mSums;
+    bool mSumsValid = false;
     int mUnmeasured = 0;       // rows whose blockLength is -1
     int mMeasureFrom = 0;      // no row above it is unmeasured
     IdTally mIds;
