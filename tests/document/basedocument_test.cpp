@@ -151,6 +151,8 @@ private slots:
     void rowsWhoseMarkingChangesAreReported();
     void manyPicturesChangeInOneStep();
     void theKeptCountsHoldThroughEveryKindOfChange();
+    void whetherInIDOrderFollowsEachKindOfEdit_data();
+    void whetherInIDOrderFollowsEachKindOfEdit();
     void sharedIDsAndPicturesAreReportedToTheRowsHoldingThem();
 
 private:
@@ -648,6 +650,49 @@ void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
     QVERIFY(QTest::qWaitFor([&records] { return records.LayoutKnown(); }));
     QCOMPARE(records.Unmeasured(), 0);
     QCOMPARE(KeptCountsDiffer(records), QString());
+}
+
+void BaseDocumentTest::whetherInIDOrderFollowsEachKindOfEdit_data()
+{
+    QTest::addColumn<std::vector<int>>("ids");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("ordered");
+
+    using V = std::vector<int>;
+    // Each edit changes the neighbours of the rows it touches.
+    QTest::newRow("delete between two in order") << V{1, 5, 2} << "delete 1" << true;
+    QTest::newRow("delete between two out of order") << V{3, 5, 2} << "delete 1" << false;
+    QTest::newRow("delete the last out of order") << V{1, 2, 0} << "delete 2" << true;
+    QTest::newRow("insert out of order") << V{1, 3} << "insert 9 at 1" << false;
+    QTest::newRow("insert in order") << V{1, 3} << "insert 2 at 1" << true;
+    QTest::newRow("ID into order") << V{1, 5, 3} << "ID 2 at 1" << true;
+    QTest::newRow("ID out of order") << V{1, 2, 3} << "ID 0 at 2" << false;
+    QTest::newRow("move into order") << V{2, 1, 3} << "move 0 down" << true;
+    QTest::newRow("undone") << V{2, 1, 3} << "move 0 down, undo" << false;
+}
+
+void BaseDocumentTest::whetherInIDOrderFollowsEachKindOfEdit()
+{
+    QFETCH(std::vector<int>, ids);
+    QFETCH(QString, edit);
+    QFETCH(bool, ordered);
+
+    Open(ids);
+    const QStringList words = edit.split(QLatin1Char(' '));
+    const int first = words.at(1).toInt();
+    const int last = words.last().toInt();
+    if (words.front() == QStringLiteral("delete"))
+        mBase->DeleteRecords({first}, QStringLiteral("Delete"));
+    else if (words.front() == QStringLiteral("insert"))
+        mBase->InsertRecords(last, Records({first}), QStringLiteral("Paste"), {});
+    else if (words.front() == QStringLiteral("ID"))
+        mBase->SetIDs({last}, {std::uint16_t(first)}, QStringLiteral("Change ID"));
+    else
+        mBase->MoveRecords({first}, 1, QStringLiteral("Move record down"));
+    if (edit.endsWith(QStringLiteral("undo")))
+        mBase->History().undo();
+    QCOMPARE(mBase->Records().OrderedByID(), ordered);
+    QCOMPARE(IsOrderedByID(mBase->Records()), ordered);
 }
 
 // A row's duplicate-ID and same-picture marking changes with changes to
