@@ -3,12 +3,14 @@
 #include "picturepainting.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -154,8 +156,31 @@ private:
     std::deque<std::pair<Key, QImage>> mCopies;
 };
 
+// A picture told apart from others by a fingerprint of its bytes first and
+// then by the bytes themselves: pictures of a base may differ in a pixel or
+// two, and QImage's own comparison reads them a pixel at a time.
+struct PictureBytes {
+    explicit PictureBytes(QImage image)
+        : picture(std::move(image)),
+          hash(qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes()), 0))
+    {
+    }
+    bool operator==(const PictureBytes& other) const
+    {
+        return hash == other.hash && picture.size() == other.picture.size() &&
+               picture.format() == other.picture.format() &&
+               picture.bytesPerLine() == other.picture.bytesPerLine() &&
+               picture.colorTable() == other.picture.colorTable() &&
+               std::memcmp(picture.constBits(), other.picture.constBits(),
+                           std::size_t(picture.sizeInBytes())) == 0;
+    }
+
+    QImage picture;
+    std::size_t hash;
+};
+
 struct VeiledPicture {
-    QImage picture; // compared by its pixels
+    PictureBytes picture;
     VeilPlace place;
     bool operator==(const VeiledPicture&) const = default;
 };
@@ -196,7 +221,7 @@ void RowCanvas::Draw(int x, int y, const QImage& image)
         return;
     }
     static VeiledCopies<VeiledPicture> copies;
-    VeiledPicture key{image, *place};
+    VeiledPicture key{PictureBytes(image), *place};
     const QImage* copy = copies.Find(key);
     if (!copy)
         copy = &copies.Add(std::move(key),
