@@ -141,9 +141,12 @@ QImage PreviewOf(const QImage& picture, QSize box)
 bool DecodesScaled(const QByteArray& format)
 {
     // libjpeg decodes at a half, a quarter or an eighth of the size straight
-    // from the compressed blocks. Qt's other readers, PNG among them, decode
-    // every pixel and scale afterwards.
-    return format == "jpeg" || format == "jpg";
+    // from the compressed blocks. Qt's PNG reader decodes every pixel but
+    // scales the rows as they come into the small picture: the whole picture
+    // is never held, and for a large one filling that memory (hundreds of
+    // megabytes) takes as long as the decoding itself. Qt's other readers,
+    // BMP among them, decode the whole picture and scale it afterwards.
+    return format == "jpeg" || format == "jpg" || format == "png";
 }
 
 std::optional<TBitmap> PictureFromImage(QImage image)
