@@ -73,6 +73,17 @@ std::vector<int> RecordFilterModel::SourceRows(const QModelIndexList& indexes) c
     return rows;
 }
 
+std::vector<int> RecordFilterModel::SourceRows(const QItemSelection& selection) const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(mapToSource(index(row, 0)).row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 Qt::ItemFlags RecordFilterModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);

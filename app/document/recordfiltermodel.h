@@ -2,6 +2,7 @@
 
 #include "idfilter.h"
 
+#include <QItemSelection>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -28,6 +29,10 @@ public:
 
     // The rows of the base that the proxy rows stand for, ascending.
     std::vector<int> SourceRows(const QModelIndexList& indexes) const;
+    // The same for the rows of a selection, read range by range: a selection
+    // of every other row of thousands is that many ranges, which a list of
+    // its indexes would first build and check one by one.
+    std::vector<int> SourceRows(const QItemSelection& selection) const;
 
     // Every record can be dragged: a view begins a drag only from rows that
     // say so, and the overview's cells are moved by dragging them.

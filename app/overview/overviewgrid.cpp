@@ -63,7 +63,7 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
 
 std::vector<int> OverviewGrid::SelectedRows() const
 {
-    return mShown.SourceRows(selectionModel()->selectedIndexes());
+    return mShown.SourceRows(selectionModel()->selection());
 }
 
 int OverviewGrid::CurrentRow() const
