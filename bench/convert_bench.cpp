@@ -73,9 +73,9 @@ BENCHMARK(Convert_floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     TheInputs(); // made before any timing starts
-    return RunRatioBenchmarks(argc, argv,
-                              {
-                                  {"convert", "Convert_product", 1, "Convert_floor", 1, 1.3,
-                                   RatioGoal::Clock::Wall},
-                              });
+    return RunRatioBenchmarks(
+        argc, argv,
+        {
+            {"convert", "Convert_product", 1, "Convert_floor", 1, 1.3, RatioGoal::Clock::Wall},
+        });
 }

@@ -558,8 +558,7 @@ std::vector<int> Kept(int count, const std::vector<int>& rows)
 {
     const std::vector<int> all = AllRows(count);
     std::vector<int> kept;
-    std::set_difference(all.begin(), all.end(), rows.begin(), rows.end(),
-                        std::back_inserter(kept));
+    std::set_difference(all.begin(), all.end(), rows.begin(), rows.end(), std::back_inserter(kept));
     return kept;
 }
 

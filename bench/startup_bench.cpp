@@ -220,8 +220,8 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
     std::snprintf(editorBytes, sizeof editorBytes, "%.0f bytes a record", bytes);
     char floorBytes[48];
     std::snprintf(floorBytes, sizeof floorBytes, "%.0f bytes a record", kFloorBytesPerRecord);
-    Figure memoryFigure{memoryName,   bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote,
-                        editorBytes, floorBytes};
+    Figure memoryFigure{
+        memoryName, bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote, editorBytes, floorBytes};
     if (base.recordOnly) {
         std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", startup.c_str(), figure.ratio,
                      note);

@@ -31,12 +31,13 @@ QImage ZeroedImage(QSize size, QImage::Format format)
     if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid)
         return {};
     // Rows of whole 32-bit words, as QImage lays out its own.
-    const qsizetype bitsPerLine = qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bitsPerLine =
+        qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
     const qsizetype bytesPerLine = (bitsPerLine + 31) / 32 * 4;
     void* bits = std::calloc(std::size_t(bytesPerLine) * std::size_t(size.height()), 1);
     if (!bits)
         return {};
-    return {static_cast<uchar*>(bits), size.width(), size.height(), bytesPerLine, format,
+    return {static_cast<uchar*>(bits),           size.width(), size.height(), bytesPerLine, format,
             [](void* held) { std::free(held); }, bits};
 }
 

@@ -24,8 +24,8 @@
 // The same picture read only as large as a preview shows it: scaled to fit
 // within box with its aspect kept (never enlarged), through the reader's own
 // scaled decoding where the format has one (JPEG decodes at an eighth of the
-// size for a fraction of the time, PNG scales its rows as they are decoded). Refused exactly where ReadPicture refuses
-// (the full declared size is held to the limit), so a preview never shows a
+// size for a fraction of the time, PNG scales its rows as they are decoded). Refused exactly where
+// ReadPicture refuses (the full declared size is held to the limit), so a preview never shows a
 // picture Change picture would not take. Every pixel is defined.
 struct PicturePreview {
     QImage image; // fits in the box

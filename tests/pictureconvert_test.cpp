@@ -339,9 +339,9 @@ TEST(AverageGreys, EqualsTheMeanWorkedOutPixelByPixel)
             for (const int threads : {0, 1, 2, 3, 4, 7}) {
                 PictureGreys greys{};
                 AverageGreys(image, place, greys, threads);
-                EXPECT_EQ(greys, expected) << size.width() << "x" << size.height() << " "
-                                           << NameOf(fit).toStdString() << ", " << threads
-                                           << " threads";
+                EXPECT_EQ(greys, expected)
+                    << size.width() << "x" << size.height() << " " << NameOf(fit).toStdString()
+                    << ", " << threads << " threads";
             }
         }
     }

@@ -169,8 +169,8 @@ private:
     // change of pictures, taken afresh after rows came, went or moved.
     SaveLayoutSums mSums;
     bool mSumsValid = false;
-    int mUnmeasured = 0;       // rows whose blockLength is -1
-    int mMeasureFrom = 0;      // no row above it is unmeasured
+    int mUnmeasured = 0;  // rows whose blockLength is -1
+    int mMeasureFrom = 0; // no row above it is unmeasured
     IdTally mIds;
     PictureTally mPictures;
     int mDescents = 0; // neighbours out of ID order
@@ -179,7 +179,6 @@ private:
     std::vector<std::uint16_t> mIdsRemarked;
     std::vector<std::uint64_t> mPicturesRemarked;
 };
-
 
 // The separate runs of consecutive numbers in rows (ascending), as first and
 // last of each.

@@ -128,7 +128,7 @@ private:
         static FileStamp Of(const QString& path);
     };
     FileStamp mShown;
-    QImage mWhole; // the whole picture of mShown, once read
+    QImage mWhole;             // the whole picture of mShown, once read
     bool mInterrupted = false; // its read stopped when the dialog closed
     ConvertChoices* mChoices = nullptr;
     ConvertPane* mConvert = nullptr;

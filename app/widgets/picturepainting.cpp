@@ -44,8 +44,7 @@ std::optional<QImage> Enlarged(const QImage& picture, QSize factor)
         auto* to = reinterpret_cast<QRgb*>(first);
         const uchar* from = picture.constScanLine(y);
         for (int x = 0; x < width; ++x) {
-            const QRgb colour =
-                indexed ? colours[from[x]] : reinterpret_cast<const QRgb*>(from)[x];
+            const QRgb colour = indexed ? colours[from[x]] : reinterpret_cast<const QRgb*>(from)[x];
             to = std::fill_n(to, factor.width(), colour);
         }
         for (int copy = 1; copy < factor.height(); ++copy)

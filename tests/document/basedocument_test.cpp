@@ -102,7 +102,9 @@ QString KeptCountsDiffer(const RecordListModel& records)
             return QStringLiteral("row %1 has a duplicate ID: %2").arg(row).arg(!duplicate);
     }
     if (records.Unmeasured() != unmeasured)
-        return QStringLiteral("%1 rows to measure, not %2").arg(unmeasured).arg(records.Unmeasured());
+        return QStringLiteral("%1 rows to measure, not %2")
+            .arg(unmeasured)
+            .arg(records.Unmeasured());
     if (records.SharingPictures() != sharing)
         return QStringLiteral("%1 rows share a picture, not %2")
             .arg(sharing)
@@ -270,10 +272,10 @@ void BaseDocumentTest::whatNothingOnDiskHoldsCountsAsUnsaved()
 void BaseDocumentTest::editsThatChangeNothingMakeNoStep_data()
 {
     QTest::addColumn<QString>("edit");
-    for (const char* edit : {"same picture", "same pictures", "same ID", "same IDs",
-                             "move the first up",
-                             "move the last down", "move to where it is", "move behind itself",
-                             "sort sorted records", "same block entry", "no records"})
+    for (const char* edit :
+         {"same picture", "same pictures", "same ID", "same IDs", "move the first up",
+          "move the last down", "move to where it is", "move behind itself", "sort sorted records",
+          "same block entry", "no records"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 
@@ -540,10 +542,9 @@ void BaseDocumentTest::manyPicturesChangeInOneStep()
 {
     Open({1, 2, 3, 4});
     const RecordListModel& records = mBase->Records();
-    const std::vector<RecordContent> before = {ContentOf(records.Record(0)),
-                                               ContentOf(records.Record(1)),
-                                               ContentOf(records.Record(2)),
-                                               ContentOf(records.Record(3))};
+    const std::vector<RecordContent> before = {
+        ContentOf(records.Record(0)), ContentOf(records.Record(1)), ContentOf(records.Record(2)),
+        ContentOf(records.Record(3))};
     QSignalSpy asked(mBase.get(), &BaseDocument::SelectionRequested);
     // Row 1 takes the picture it has: it is left out of the step.
     mBase->SetPictures({0, 1, 3}, {RandomPicture(1), before[1].picture, RandomPicture(2)},
@@ -606,7 +607,8 @@ void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
             done = QStringLiteral("delete %1").arg(rows.size());
             break;
         case 2:
-            mBase->SetIDs(rows, std::vector<std::uint16_t>(rows.size(), std::uint16_t(random() % 40)),
+            mBase->SetIDs(rows,
+                          std::vector<std::uint16_t>(rows.size(), std::uint16_t(random() % 40)),
                           QStringLiteral("Set IDs"));
             done = QStringLiteral("set IDs");
             break;
@@ -643,9 +645,8 @@ void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
         if (step % 3 == 0)
             QCoreApplication::processEvents();
         const QString differs = KeptCountsDiffer(records);
-        QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3")
-                                                   .arg(step)
-                                                   .arg(done, differs)));
+        QVERIFY2(differs.isEmpty(),
+                 qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(done, differs)));
     }
     QVERIFY(QTest::qWaitFor([&records] { return records.LayoutKnown(); }));
     QCOMPARE(records.Unmeasured(), 0);

@@ -185,7 +185,8 @@ void AccessibilityTest::rowsSayWhenTheyAreLeftOutOrTheirIDIsUsedTwice()
     mForm->Base().DeleteRecords({1, 3, 4}, QStringLiteral("Delete records"));
     const int now = mForm->Records().Layout().firstLeftOut;
     QVERIFY(now > limit - 3);
-    QCOMPARE(name(limit - 3), QStringLiteral("Row %1, ID %2").arg(limit - 2).arg(IdText(limit + 1)));
+    QCOMPARE(name(limit - 3),
+             QStringLiteral("Row %1, ID %2").arg(limit - 2).arg(IdText(limit + 1)));
     QCOMPARE(name(now), leftOutName(now, qPrintable(IdText(now + 4))));
 
     // The overview's cells are read the same way.
