@@ -439,7 +439,7 @@ void ChangePictureTest::okTakesThePictureThePaneReadUnlessTheFileChanged()
                               QFileDevice::FileModificationTime))
             failure = QStringLiteral("the file was not rewritten");
         file.close();
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
         return true;
     });
     QTest::mouseClick(mForm->BtnChangePicture, Qt::LeftButton);
