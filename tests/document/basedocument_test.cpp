@@ -5,6 +5,7 @@
 #include "basedocument.h"
 #include "basefile.h"
 #include "baseread.h"
+#include "recordfiltermodel.h"
 #include "recordqueries.h"
 
 #include <QBuffer>
@@ -156,6 +157,7 @@ private slots:
     void whetherInIDOrderFollowsEachKindOfEdit_data();
     void whetherInIDOrderFollowsEachKindOfEdit();
     void sharedIDsAndPicturesAreReportedToTheRowsHoldingThem();
+    void theFilterShowsRecordsSharingAPictureAsTheyChange();
 
 private:
     // Opens a base of records with these IDs through the document.
@@ -738,6 +740,34 @@ void BaseDocumentTest::sharedIDsAndPicturesAreReportedToTheRowsHoldingThem()
     mBase->History().undo();
     QCOMPARE(RowsReported(changed), (std::set<int>{0, 3}));
     QCOMPARE(records.SharingPictures(), 0);
+}
+
+void BaseDocumentTest::theFilterShowsRecordsSharingAPictureAsTheyChange()
+{
+    Open({1, 2, 3, 4});
+    RecordFilterModel shown(mBase->Records());
+    const auto shownRows = [&shown] {
+        std::vector<int> rows;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            rows.push_back(shown.mapToSource(shown.index(row, 0)).row());
+        return rows;
+    };
+    shown.SetSamePictureOnly(true);
+    QCOMPARE(shownRows(), std::vector<int>());
+    mBase->SetPicture(3, mBase->Records().Record(1).PicData, QStringLiteral("Paste"));
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    // With the duplicate IDs switch too, only those whose ID is shared as well.
+    mBase->SetIDs({3}, {2}, QStringLiteral("Change ID"));
+    mBase->SetIDs({0}, {3}, QStringLiteral("Change ID"));
+    shown.SetDuplicatesOnly(true);
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    mBase->History().undo();
+    mBase->History().undo();
+    QCOMPARE(shownRows(), std::vector<int>());
+    shown.SetDuplicatesOnly(false);
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    mBase->History().undo();
+    QCOMPARE(shownRows(), std::vector<int>());
 }
 
 QTEST_GUILESS_MAIN(BaseDocumentTest)
