@@ -191,7 +191,8 @@ void AccessibilityTest::rowsSayWhenTheyAreLeftOutOrTheirIDIsUsedTwice()
     const auto role = [this](int row) {
         return mForm->LBQuillon->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
     };
-    QCOMPARE(role(limit - 3), QStringLiteral("Row %1, ID %2").arg(limit - 2).arg(IdText(limit + 1)));
+    QCOMPARE(role(limit - 3),
+             QStringLiteral("Row %1, ID %2").arg(limit - 2).arg(IdText(limit + 1)));
     QCOMPARE(role(now), leftOutName(now, qPrintable(IdText(now + 4))));
 
     // The overview's cells are read the same way.
