@@ -5,8 +5,9 @@
 // the program built from its own main; a watch linked into it reports the
 // paint (startwatch.cpp). Memory: the heap bytes in use at that paint with the
 // base, less those with an empty base, a record, against the 602 bytes a
-// record's ID and packed picture take; the editor unpacks a picture only when
-// it is first drawn, so the few drawn at the first paint count on its side.
+// record's ID and packed picture take; the editor unpacks a picture only for
+// the paint that draws it, and whatever else a base open in the window holds
+// counts on its side.
 // The bases: 4,367 records whose pictures all differ, and photo-like pictures
 // as many as fit (benchinputs.h); 4,367 copies of one picture for the record.
 // All programs run on the same platform, in rounds that alternate which goes
