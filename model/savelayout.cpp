@@ -58,7 +58,7 @@ void SaveLayoutSums::SetLength(int row, int length)
 qint64 SaveLayoutSums::Prefix(int rows) const
 {
     qint64 sum = 0;
-    for (std::size_t i = std::size_t(rows); i > 0; i -= i & (~i + 1))
+    for (auto i = std::size_t(rows); i > 0; i -= i & (~i + 1))
         sum += mTree[i];
     return sum;
 }
