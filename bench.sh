@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/ (Release) and measures every user
-# operation against its floor. Prints one line a figure,
-#   name: ratio X (goal <= Y)
+# operation against its floor. Prints one line a figure, with the product's
+# and the floor's cost beside the ratio,
+#   name: ratio X (goal <= Y): P against the floor's F (clock)
 # and exits non-zero when a goal is missed. What each figure was made of, and
 # the build's output, go to build-bench/bench.log. Not part of test.sh.
 set -euo pipefail

@@ -1,5 +1,8 @@
 // A large picture imported with the conversion choices that do the most work
 // (scale "average", levels "diffuse"), against Qt's own read of the same file.
+// Timed by the wall clock on both sides: the conversion spreads its work over
+// the machine's cores, and what the user waits for is the time until the
+// picture is there, not the processor time all the threads spend.
 
 #include "benchinputs.h"
 #include "picturefile.h"
@@ -70,8 +73,9 @@ BENCHMARK(Convert_floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     TheInputs(); // made before any timing starts
-    return RunRatioBenchmarks(argc, argv,
-                              {
-                                  {"convert", "Convert_product", 1, "Convert_floor", 1, 1.3},
-                              });
+    return RunRatioBenchmarks(
+        argc, argv,
+        {
+            {"convert", "Convert_product", 1, "Convert_floor", 1, 1.3, RatioGoal::Clock::Wall},
+        });
 }

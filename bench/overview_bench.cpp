@@ -1,13 +1,18 @@
 // The overview window (View > Overview) over a full base of 4,367 records
 // whose pictures all differ. Figures:
 // - "overview": its first paint at 2x zoom, from View > Overview until its
-//   cells are drawn, against a plain window of the same size drawing the same
-//   cells in a paint event of its own (each picture as an image enlarged
-//   beforehand, its frame, its ID and row number as text);
+//   cells are drawn, against a window of the same size built plainly from Qt
+//   widgets with the overview's controls (its menus and actions, the filter
+//   field, the switches and the count line) round a bare widget that paints
+//   the cells the overview showed in a paint event of its own (each picture
+//   as an image enlarged beforehand, its frame, its ID and row number as
+//   text);
 // - "delete-many": every other record (2,183) selected in the overview and
 //   deleted, until both windows are drawn again and the capacity panel is
-//   right, against erasing the same rows from a vector of the records and
-//   laying out the save once;
+//   right, against erasing the same rows from a vector of the records,
+//   laying out the save once, and painting once the cells then shown in that
+//   plain overview's bare widget and the rows then shown in a bare list of
+//   the main window's list's size;
 // - "delete-many growth": the cost a deleted record of the same with 4,000
 //   records selected (every other of 8,000) against with 1,000 (of 2,000),
 //   the cost of deleting one record of the 2,000 taken from both.
@@ -33,13 +38,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -138,6 +154,10 @@ struct OverviewShot {
     QSize cell;
     QFont font;
     std::vector<std::pair<QRect, int>> shown; // each cell drawn, in the viewport, and its row
+    // The main window's record list: its viewport, font and the rows it shows.
+    QSize list;
+    QFont listFont;
+    std::vector<QRect> listRows;
 };
 
 OverviewShot TakeShot()
@@ -159,6 +179,12 @@ OverviewShot TakeShot()
     if (shot.shown.empty())
         throw std::runtime_error("the overview showed no cells");
     shot.cell = shot.shown.front().first.size();
+    const OwnerDrawList& list = *form->LBQuillon;
+    shot.list = list.viewport()->size();
+    shot.listFont = list.font();
+    for (int row = 0; row < list.Count(); ++row)
+        if (const QRect rect = list.ItemRect(row); rect.intersects(list.viewport()->rect()))
+            shot.listRows.push_back(rect);
     return shot;
 }
 
@@ -212,66 +238,177 @@ void Overview_empty(benchmark::State& state)
     });
 }
 
-// The floor's window: the cells the overview showed, drawn plainly.
-class PlainCells final : public QWidget {
+// A cell or a row as the floors draw it: a picture made beforehand, framed
+// or not, and lines of text under it or beside it.
+struct PlainCell {
+    QRect rect;
+    QImage picture;
+    QString id;
+    QString number; // empty for a list row
+};
+
+// The cells the overview shows, drawn plainly: each picture framed, its ID
+// and row number centred under it.
+std::vector<PlainCell> OverviewCells(const OverviewShot& shot, const RecordListModel& records,
+                                     const std::vector<int>& rows)
+{
+    std::vector<PlainCell> cells;
+    for (std::size_t i = 0; i < shot.shown.size() && i < rows.size(); ++i) {
+        const TQLRecord& record = records.Record(rows[i]);
+        const QImage image = record.ImageToDraw();
+        cells.push_back({shot.shown[i].first,
+                         image.scaled(image.size() * kOverviewZoom, Qt::IgnoreAspectRatio,
+                                      Qt::FastTransformation),
+                         QString::asprintf("%3.3d", int(record.ID)),
+                         QStringLiteral("#%1").arg(rows[i] + 1)});
+    }
+    return cells;
+}
+
+// The rows the record list shows, drawn plainly: the picture and the ID
+// beside it.
+std::vector<PlainCell> ListRows(const OverviewShot& shot, const RecordListModel& records,
+                                const std::vector<int>& rows)
+{
+    std::vector<PlainCell> cells;
+    for (std::size_t i = 0; i < shot.listRows.size() && i < rows.size(); ++i) {
+        const TQLRecord& record = records.Record(rows[i]);
+        cells.push_back({shot.listRows[i], record.ImageToDraw(),
+                         QString::asprintf("%3.3d", int(record.ID)), QString()});
+    }
+    return cells;
+}
+
+// A bare widget that paints cells in a paint event of its own.
+class BareCells final : public QWidget {
 public:
-    PlainCells(const OverviewShot& shot, const std::vector<QImage>& pictures,
-               const RecordListModel& records)
-        : mShot(shot), mPictures(pictures), mRecords(records)
+    BareCells(QSize size, const QFont& font, QWidget* parent = nullptr) : QWidget(parent)
     {
-        resize(shot.window);
+        setFont(font);
+        setFixedSize(size);
+    }
+
+    void Show(const std::vector<PlainCell>* cells)
+    {
+        mCells = cells;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-        painter.translate(mShot.cells.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), mShot.cells.size()));
-        painter.setFont(mShot.font);
-        const int lineHeight = QFontMetrics(mShot.font).height();
-        const QColor base = palette().color(QPalette::Base);
-        painter.fillRect(QRect(QPoint(0, 0), mShot.cells.size()), base);
-        for (std::size_t i = 0; i < mShot.shown.size(); ++i) {
-            const auto& [cell, row] = mShot.shown[i];
-            const QImage& picture = mPictures[i];
-            const QRect frame(cell.left() + (cell.width() - picture.width() - 2) / 2,
-                              cell.top() + 4, picture.width() + 2, picture.height() + 2);
-            painter.setPen(palette().color(QPalette::Mid));
-            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        if (!mCells)
+            return;
+        const int lineHeight = fontMetrics().height();
+        for (const PlainCell& cell : *mCells) {
+            const QImage& picture = cell.picture;
+            if (cell.number.isEmpty()) {
+                painter.drawImage(cell.rect.topLeft() + QPoint(5, 5), picture);
+                painter.setPen(palette().color(QPalette::Text));
+                painter.drawText(cell.rect.topLeft() + QPoint(65, 24 + fontMetrics().ascent()),
+                                 cell.id);
+                continue;
+            }
+            const QRect frame(cell.rect.left() + (cell.rect.width() - picture.width() - 2) / 2,
+                              cell.rect.top() + 4, picture.width() + 2, picture.height() + 2);
+            painter.fillRect(frame, palette().color(QPalette::Mid));
             painter.drawImage(frame.topLeft() + QPoint(1, 1), picture);
             painter.setPen(palette().color(QPalette::Text));
-            QRect line(cell.left(), frame.bottom() + 1, cell.width(), lineHeight);
-            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop,
-                             QString::asprintf("%3.3d", int(mRecords.Record(row).ID)));
+            QRect line(cell.rect.left(), frame.bottom() + 1, cell.rect.width(), lineHeight);
+            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, cell.id);
             line.translate(0, lineHeight);
-            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop,
-                             QStringLiteral("#%1").arg(row + 1));
+            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, cell.number);
         }
     }
 
 private:
-    const OverviewShot& mShot;
-    const std::vector<QImage>& mPictures;
-    const RecordListModel& mRecords;
+    const std::vector<PlainCell>* mCells = nullptr;
 };
+
+// The floor's overview: a window of plain Qt widgets with the overview's
+// controls (app/overview/overviewwindow.cpp), its menus and actions on their
+// keys, round bare cells.
+class PlainOverview final : public QMainWindow {
+public:
+    explicit PlainOverview(const OverviewShot& shot)
+    {
+        const auto action = [this](QMenu* menu, const QString& text, const QKeySequence& key) {
+            auto* made = new QAction(text, this);
+            made->setShortcut(key);
+            addAction(made);
+            menu->addAction(made);
+        };
+        QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+        action(edit, QStringLiteral("&Undo"), QKeySequence::Undo);
+        action(edit, QStringLiteral("&Redo"), QKeySequence::Redo);
+        edit->addSeparator();
+        action(edit, QStringLiteral("&Edit picture..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+        edit->addSeparator();
+        action(edit, QStringLiteral("&Copy"), QKeySequence::Copy);
+        action(edit, QStringLiteral("Paste as &new records"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+        edit->addSeparator();
+        action(edit, QStringLiteral("D&uplicate"), QKeySequence(Qt::CTRL | Qt::Key_D));
+        action(edit, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+        action(edit, QStringLiteral("Move &up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+        action(edit, QStringLiteral("Move do&wn"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+        edit->addSeparator();
+        action(edit, QStringLiteral("Set &IDs..."), {});
+        action(edit, QStringLiteral("E&xport selected pictures..."), {});
+        edit->addSeparator();
+        action(edit, QStringLiteral("Select &all"), QKeySequence::SelectAll);
+        QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+        action(view, QStringLiteral("Zoom &in"), QKeySequence::ZoomIn);
+        action(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
+        action(view, QStringLiteral("&Find IDs"), QKeySequence::Find);
+
+        auto* central = new QWidget(this);
+        auto* column = new QVBoxLayout(central);
+        auto* bar = new QHBoxLayout;
+        auto* filter = new QLineEdit(central);
+        filter->setPlaceholderText(QStringLiteral("all; or such as 7, 100-199 or 1, 5, 9-12"));
+        filter->setClearButtonEnabled(true);
+        auto* label = new QLabel(QStringLiteral("&IDs:"), central);
+        label->setBuddy(filter);
+        bar->addWidget(label);
+        bar->addWidget(filter, 1);
+        bar->addWidget(new QCheckBox(QStringLiteral("&Duplicate IDs"), central));
+        bar->addWidget(new QCheckBox(QStringLiteral("&Left out"), central));
+        bar->addWidget(new QLabel(QStringLiteral("Shows 4,367 of 4,367 records"), central));
+        column->addLayout(bar);
+        mCells = new BareCells(shot.cells.size(), shot.font, central);
+        column->addWidget(mCells, 1);
+        setCentralWidget(central);
+        resize(shot.window);
+    }
+
+    BareCells& Cells() const { return *mCells; }
+
+private:
+    BareCells* mCells = nullptr;
+};
+
+std::vector<int> AllRows(int count)
+{
+    std::vector<int> rows(static_cast<std::size_t>(count));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
 
 void Overview_floor(benchmark::State& state)
 {
     const OverviewShot& shot = Shot();
     const std::unique_ptr<TForm1> form = FormWith(gInputs->full);
     form->hide();
-    std::vector<QImage> pictures;
-    for (const auto& [cell, row] : shot.shown) {
-        const QImage& image = form->Records().Record(row).Image();
-        pictures.push_back(image.scaled(image.size() * kOverviewZoom, Qt::IgnoreAspectRatio,
-                                        Qt::FastTransformation));
-    }
+    const std::vector<PlainCell> cells =
+        OverviewCells(shot, form->Records(), AllRows(form->Records().Count()));
     for (auto _ : state) {
-        auto plain = std::make_unique<PlainCells>(shot, pictures, form->Records());
+        auto plain = std::make_unique<PlainOverview>(shot);
+        plain->Cells().Show(&cells);
         plain->show();
-        const bool painted = PaintWait(std::vector<QWidget*>{plain.get()}).Wait();
+        const bool painted = PaintWait(std::vector<QWidget*>{&plain->Cells()}).Wait();
         state.PauseTiming();
         if (!painted) {
             state.SkipWithError("the plain cells were not painted");
@@ -416,14 +553,33 @@ std::unique_ptr<TQLRecord> NewRecord(const TQLRecord& from)
     return record;
 }
 
+// The rows of count that are kept when rows are erased.
+std::vector<int> Kept(int count, const std::vector<int>& rows)
+{
+    const std::vector<int> all = AllRows(count);
+    std::vector<int> kept;
+    std::set_difference(all.begin(), all.end(), rows.begin(), rows.end(), std::back_inserter(kept));
+    return kept;
+}
+
 void DeleteMany_floor(benchmark::State& state)
 {
+    const OverviewShot& shot = Shot();
     const std::unique_ptr<TForm1> form = FormWith(gInputs->full);
     form->hide();
     const RecordListModel& records = form->Records();
     const std::vector<int> lengths = BlockLengths(records);
     const std::vector<int> rows = EveryOther(kMostUniformRecords);
     const SaveLayout expected = LayoutWithout(lengths, rows);
+    // What the two windows show once the rows are gone, made beforehand.
+    const std::vector<int> kept = Kept(records.Count(), rows);
+    const std::vector<PlainCell> cells = OverviewCells(shot, records, kept);
+    const std::vector<PlainCell> listRows = ListRows(shot, records, kept);
+    PlainOverview overview(shot);
+    overview.show();
+    BareCells windowList(shot.list, shot.listFont);
+    windowList.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<FloorRow> list;
@@ -447,8 +603,12 @@ void DeleteMany_floor(benchmark::State& state)
         const SaveLayout layout = LayOutSave(
             int(list.size()), [&](int row) { return list[std::size_t(row)].blockLength; });
         benchmark::DoNotOptimize(layout.used);
+        overview.Cells().Show(&cells);
+        windowList.Show(&listRows);
+        const bool painted = PaintWait({&overview.Cells(), &windowList}).Wait();
         state.PauseTiming();
-        const bool right = layout == expected && list.size() == lengths.size() - rows.size();
+        const bool right =
+            painted && layout == expected && list.size() == lengths.size() - rows.size();
         list.clear();
         erased.clear();
         state.ResumeTiming();
@@ -487,7 +647,7 @@ int main(int argc, char** argv)
             {"overview", "Overview_product", 1, "Overview_floor", 1, 1.5},
             {"overview with no records", "Overview_empty", 1, "Overview_floor", 1, 1.5,
              RatioGoal::Clock::Processor, true},
-            {"delete-many", "DeleteMany_product", 1, "DeleteMany_floor", 1, 3},
+            {"delete-many", "DeleteMany_product", 1, "DeleteMany_floor", 1, 2},
             {"delete-many growth", "DeleteGrowth_large", kGrowthLarge / 2 - oneDeleted,
              "DeleteGrowth_small", kGrowthSmall / 2 - oneDeleted, 1.2, RatioGoal::Clock::Processor,
              false, "DeleteGrowth_one"},

@@ -61,10 +61,13 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string Microseconds(double seconds)
+std::string Duration(double seconds)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+    if (seconds >= 0.01)
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
     return text;
 }
 
@@ -119,14 +122,17 @@ bool Report(const RatioGoal& goal, const Tally& tally)
     char note[320];
     std::snprintf(note, sizeof note, "median of %zu rounds: %s %s against %s %s (%s%s)",
                   tally.ratios.size(), goal.product.c_str(),
-                  Microseconds(Median(tally.productCosts)).c_str(), goal.floor.c_str(),
-                  Microseconds(Median(tally.floorCosts)).c_str(), clock, less.c_str());
+                  Duration(Median(tally.productCosts)).c_str(), goal.floor.c_str(),
+                  Duration(Median(tally.floorCosts)).c_str(), clock, less.c_str());
     if (goal.recordOnly) {
         std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", goal.name.c_str(),
                      Median(tally.ratios), note);
         return true;
     }
-    return PrintFigure({goal.name, Median(tally.ratios), goal.goal, note});
+    const std::string per = goal.productScale == 1 ? "" : " a record";
+    return PrintFigure({goal.name, Median(tally.ratios), goal.goal, note,
+                        Duration(Median(tally.productCosts)) + per,
+                        Duration(Median(tally.floorCosts)) + per + " (" + clock + ")"});
 }
 
 // Takes --rounds=N and --benchmark_filter=REGEX out of the arguments.

@@ -5,8 +5,9 @@
 // the program built from its own main; a watch linked into it reports the
 // paint (startwatch.cpp). Memory: the heap bytes in use at that paint with the
 // base, less those with an empty base, a record, against the 602 bytes a
-// record's ID and packed picture take; the editor unpacks a picture only when
-// it is first drawn, so the few drawn at the first paint count on its side.
+// record's ID and packed picture take; the editor unpacks a picture only for
+// the paint that draws it, and whatever else a base open in the window holds
+// counts on its side.
 // The bases: 4,367 records whose pictures all differ, and photo-like pictures
 // as many as fit (benchinputs.h); 4,367 copies of one picture for the record.
 // All programs run on the same platform, in rounds that alternate which goes
@@ -202,7 +203,11 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
                   base.ratios.size(), base.count, Median(base.editorTimes) * 1e3,
                   Median(base.bareTimes) * 1e3, Median(base.editorProcessor) * 1e3,
                   Median(base.bareProcessor) * 1e3, Median(base.processorRatios));
-    Figure figure{startup, Median(base.ratios), kStartupGoal, note};
+    char editorTime[32];
+    char bareTime[32];
+    std::snprintf(editorTime, sizeof editorTime, "%.1f ms", Median(base.editorTimes) * 1e3);
+    std::snprintf(bareTime, sizeof bareTime, "%.1f ms (wall clock)", Median(base.bareTimes) * 1e3);
+    Figure figure{startup, Median(base.ratios), kStartupGoal, note, editorTime, bareTime};
     const double bytes = Median(base.heapPerRecord);
     char memoryNote[400];
     std::snprintf(memoryNote, sizeof memoryNote,
@@ -212,7 +217,12 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
                   base.heapPerRecord.size(), bytes, kFloorBytesPerRecord,
                   bytes / kUnpackedBytesPerRecord, kUnpackedBytesPerRecord,
                   Median(base.residentPerRecord));
-    Figure memoryFigure{memoryName, bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote};
+    char editorBytes[32];
+    std::snprintf(editorBytes, sizeof editorBytes, "%.0f bytes a record", bytes);
+    char floorBytes[48];
+    std::snprintf(floorBytes, sizeof floorBytes, "%.0f bytes a record", kFloorBytesPerRecord);
+    Figure memoryFigure{
+        memoryName, bytes / kFloorBytesPerRecord, kMemoryGoal, memoryNote, editorBytes, floorBytes};
     if (base.recordOnly) {
         std::fprintf(stderr, "%s, for the record: ratio %.3f; %s\n", startup.c_str(), figure.ratio,
                      note);

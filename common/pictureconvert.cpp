@@ -51,7 +51,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -229,44 +232,108 @@ void SampleGreys(const QImage& image, const Placement& place, PictureGreys& grey
     }
 }
 
-// One pass over the source rows: each row is greyed, summed into its target
-// columns, and added with its vertical overlap into the target rows it
-// touches (two at most when the source is taller than the target). Every
-// source pixel is read once, so a large picture costs little more than
-// reading it did.
-void AverageGreys(const QImage& image, const Placement& place, PictureGreys& greys)
+namespace {
+
+// What a band of source rows adds up, in buffers made before any thread
+// starts: a thread's work then allocates nothing, so running out of memory
+// can only happen on the calling thread.
+struct BandSums {
+    std::vector<std::uint8_t> rowGreys;
+    std::vector<qint64> rowSums;
+    std::vector<qint64> totals; // the band's share of each target pixel's weighted sum
+};
+
+struct AverageGrid {
+    const QImage* image = nullptr;
+    QRect from;
+    QRect to;
+    std::vector<Span> spans; // of each target column
+};
+
+// Source rows first..last - 1 (of from) greyed, summed into their target
+// columns, and added with their vertical overlap into the target rows they
+// touch (two at most when the source is taller than the target).
+void SumBand(const AverageGrid& grid, qint64 first, qint64 last, BandSums& band) noexcept
 {
-    const QRect& from = place.from;
-    const QRect& to = place.to;
-    const qint64 sw = from.width();
-    const qint64 sh = from.height();
-    std::vector<Span> spans(std::size_t(to.width()));
-    for (int tx = 0; tx < to.width(); ++tx)
-        spans[std::size_t(tx)] = SpanOf(tx, sw, to.width());
-    std::vector<std::uint8_t> rowGreys(static_cast<std::size_t>(sw));
-    std::vector<qint64> rowSums(std::size_t(to.width()));
-    std::vector<qint64> totals(std::size_t(to.width() * to.height()), 0);
-    const qint64 th = to.height();
-    for (qint64 r = 0; r < sh; ++r) {
-        GreysOf(SourceRow(image, from.top() + int(r)) + from.left(), std::size_t(sw),
-                rowGreys.data());
-        SumRow(rowGreys.data(), spans, to.width(), rowSums);
+    const qint64 sh = grid.from.height();
+    const qint64 th = grid.to.height();
+    const int tw = grid.to.width();
+    for (qint64 r = first; r < last; ++r) {
+        GreysOf(SourceRow(*grid.image, grid.from.top() + int(r)) + grid.from.left(),
+                band.rowGreys.size(), band.rowGreys.data());
+        SumRow(band.rowGreys.data(), grid.spans, tw, band.rowSums);
         const qint64 start = r * th;
         const qint64 end = start + th;
         for (qint64 ty = start / sh; ty <= (end - 1) / sh; ++ty) {
             const qint64 weight = std::min(end, (ty + 1) * sh) - std::max(start, ty * sh);
-            qint64* total = totals.data() + ty * to.width();
-            for (int tx = 0; tx < to.width(); ++tx)
-                total[tx] += weight * rowSums[std::size_t(tx)];
+            qint64* total = band.totals.data() + ty * tw;
+            for (int tx = 0; tx < tw; ++tx)
+                total[tx] += weight * band.rowSums[std::size_t(tx)];
         }
     }
-    const qint64 area = sw * sh;
-    for (qint64 ty = 0; ty < th; ++ty) {
-        const qint64* total = totals.data() + ty * to.width();
-        for (int tx = 0; tx < to.width(); ++tx)
-            greys[PixelIndex(to.left() + tx, to.top() + int(ty))] =
-                std::uint8_t(RoundedHalfEven(total[tx], area));
+}
+
+// Below this many source pixels a conversion takes well under a millisecond
+// and more threads would cost more than they save.
+constexpr qint64 kPixelsForThreads = 1 << 20;
+
+int BandsFor(qint64 pixels, qint64 rows, int threads)
+{
+    if (threads <= 0)
+        threads = pixels < kPixelsForThreads
+                      ? 1
+                      : int(std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
+    return int(std::clamp<qint64>(threads, 1, rows));
+}
+
+} // namespace
+
+// Every source pixel is read once, so a large picture costs little more than
+// reading it did. The source rows are cut into bands, one a thread, each
+// adding into sums of its own, and the bands' sums are added at the end: the
+// sums are whole numbers, so the result is the same whatever the number of
+// bands and whichever finishes first.
+void AverageGreys(const QImage& image, const Placement& place, PictureGreys& greys, int threads)
+{
+    AverageGrid grid{&image, place.from, place.to, {}};
+    const qint64 sw = grid.from.width();
+    const qint64 sh = grid.from.height();
+    const int tw = grid.to.width();
+    const qint64 th = grid.to.height();
+    grid.spans.resize(std::size_t(tw));
+    for (int tx = 0; tx < tw; ++tx)
+        grid.spans[std::size_t(tx)] = SpanOf(tx, sw, tw);
+    const int bands = BandsFor(sw * sh, sh, threads);
+    std::vector<BandSums> sums(static_cast<std::size_t>(bands));
+    for (BandSums& band : sums) {
+        band.rowGreys.resize(std::size_t(sw));
+        band.rowSums.resize(std::size_t(tw));
+        band.totals.assign(std::size_t(tw * th), 0);
     }
+    const auto rowOf = [&](int band) { return sh * band / bands; };
+    {
+        std::vector<std::jthread> workers;
+        int band = 1;
+        try {
+            for (; band < bands; ++band)
+                workers.emplace_back(SumBand, std::cref(grid), rowOf(band), rowOf(band + 1),
+                                     std::ref(sums[std::size_t(band)]));
+        } catch (const std::system_error&) {
+            // No thread to be had: the bands left are summed here.
+        }
+        for (int here = band; here < bands; ++here)
+            SumBand(grid, rowOf(here), rowOf(here + 1), sums[std::size_t(here)]);
+        SumBand(grid, rowOf(0), rowOf(1), sums.front());
+    } // the workers are joined here
+    const qint64 area = sw * sh;
+    for (qint64 ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) {
+            qint64 total = 0;
+            for (const BandSums& band : sums)
+                total += band.totals[std::size_t(ty * tw + tx)];
+            greys[PixelIndex(grid.to.left() + tx, grid.to.top() + int(ty))] =
+                std::uint8_t(RoundedHalfEven(total, area));
+        }
 }
 
 // ---- Tone -----------------------------------------------------------------
@@ -390,13 +457,19 @@ bool ToneInRange(const ConvertChoices& choices)
 
 std::optional<PackedPicture> ConvertPicture(const QImage& source, const ConvertChoices& choices)
 {
+    return ConvertPicture(source, choices, 0);
+}
+
+std::optional<PackedPicture> ConvertPicture(const QImage& source, const ConvertChoices& choices,
+                                            int threads)
+{
     if (source.isNull())
         return std::nullopt;
     const QImage image = AsRgb32(source);
     const Placement place = PlacePicture(image.size(), choices.fit);
     PictureGreys greys{};
     if (choices.scale == Choices::Scale::Average)
-        AverageGreys(image, place, greys);
+        AverageGreys(image, place, greys, threads);
     else
         SampleGreys(image, place, greys);
     const std::array<int, 256> tone = ToneTable(choices);

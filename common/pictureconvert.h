@@ -79,3 +79,8 @@ bool ToneInRange(const ConvertChoices& choices);
 // one is also what a preview shows.
 [[nodiscard]] std::optional<PackedPicture> ConvertPicture(const QImage& source,
                                                           const ConvertChoices& choices);
+// The same with the work on a large picture spread over threads threads (0:
+// as many as the machine has cores); the result is the same byte for byte
+// whatever their number.
+[[nodiscard]] std::optional<PackedPicture>
+ConvertPicture(const QImage& source, const ConvertChoices& choices, int threads);

@@ -23,8 +23,12 @@ using PictureGreys = std::array<std::uint8_t, kPictureWidth * kPictureHeight>; /
 using PictureValues = std::array<int, kPictureWidth * kPictureHeight>; // hundredths of a grey
 
 // The whole grey of every pixel of place.to, from image (Format_RGB32).
+// Averaging a large picture spreads its rows over threads threads (0: as
+// many as the machine has cores, one for a small picture); the greys are the
+// same whatever their number.
 void SampleGreys(const QImage& image, const Placement& place, PictureGreys& greys);
-void AverageGreys(const QImage& image, const Placement& place, PictureGreys& greys);
+void AverageGreys(const QImage& image, const Placement& place, PictureGreys& greys,
+                  int threads = 0);
 
 // The value in hundredths of a grey level that contrast, brightness and
 // invert give every grey 0..255.

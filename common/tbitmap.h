@@ -84,6 +84,8 @@ protected:
     // MakeDeferred will make: the derived bitmap keeps what they are made
     // from, and memory and time for them are spent only once they are used.
     void Defer() { mDeferred = true; }
+    // True while the pixels are deferred and not made yet.
+    bool Deferred() const { return mDeferred; }
     // Makes the deferred pixels, with the bitmap's own operations.
     virtual void MakeDeferred() {}
 

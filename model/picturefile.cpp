@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -21,15 +22,23 @@ QSize ReadableSize(QSize declared)
 // An image of size and format with every pixel zero (black), for a reader to
 // read into: readers that write into an image of the right size and format
 // reuse it, so rows a truncated file leaves unwritten are black instead of
-// whatever the allocation held. A null image where either is unknown.
+// whatever the allocation held. The bytes come zeroed from calloc, which for
+// a large picture hands out pages the system has zeroed already: no pass
+// over a hundred megabytes before the reader writes them. A null image where
+// either is unknown, or where there is no memory for it.
 QImage ZeroedImage(QSize size, QImage::Format format)
 {
-    if (!size.isValid() || format == QImage::Format_Invalid)
+    if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid)
         return {};
-    QImage image(size, format);
-    if (!image.isNull())
-        image.fill(0);
-    return image;
+    // Rows of whole 32-bit words, as QImage lays out its own.
+    const qsizetype bitsPerLine =
+        qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (bitsPerLine + 31) / 32 * 4;
+    void* bits = std::calloc(std::size_t(bytesPerLine) * std::size_t(size.height()), 1);
+    if (!bits)
+        return {};
+    return {static_cast<uchar*>(bits),           size.width(), size.height(), bytesPerLine, format,
+            [](void* held) { std::free(held); }, bits};
 }
 
 // Reads the whole picture the reader is at, its declared size already held
@@ -133,9 +142,12 @@ QImage PreviewOf(const QImage& picture, QSize box)
 bool DecodesScaled(const QByteArray& format)
 {
     // libjpeg decodes at a half, a quarter or an eighth of the size straight
-    // from the compressed blocks. Qt's other readers, PNG among them, decode
-    // every pixel and scale afterwards.
-    return format == "jpeg" || format == "jpg";
+    // from the compressed blocks. Qt's PNG reader decodes every pixel but
+    // scales the rows as they come into the small picture: the whole picture
+    // is never held, and for a large one filling that memory (hundreds of
+    // megabytes) takes as long as the decoding itself. Qt's other readers,
+    // BMP among them, decode the whole picture and scale it afterwards.
+    return format == "jpeg" || format == "jpg" || format == "png";
 }
 
 std::optional<TBitmap> PictureFromImage(QImage image)

@@ -24,8 +24,8 @@
 // The same picture read only as large as a preview shows it: scaled to fit
 // within box with its aspect kept (never enlarged), through the reader's own
 // scaled decoding where the format has one (JPEG decodes at an eighth of the
-// size for a fraction of the time). Refused exactly where ReadPicture refuses
-// (the full declared size is held to the limit), so a preview never shows a
+// size for a fraction of the time, PNG scales its rows as they are decoded). Refused exactly where
+// ReadPicture refuses (the full declared size is held to the limit), so a preview never shows a
 // picture Change picture would not take. Every pixel is defined.
 struct PicturePreview {
     QImage image; // fits in the box
@@ -40,10 +40,11 @@ struct PicturePreview {
 // (smoothly), at a small cost for a large picture.
 [[nodiscard]] QImage PreviewOf(const QImage& picture, QSize box);
 
-// True when the format Qt's reader names (QImageReader::format()) decodes a
-// picture scaled down for much less than the whole picture costs; for the
-// others a scaled read costs a whole read, and a picture that is read whole
-// anyway gives its preview for nothing.
+// True when the format Qt's reader names (QImageReader::format()) reads a
+// picture scaled down for much less than the whole picture costs (JPEG
+// decodes less, PNG holds no whole picture); for the others a scaled read
+// costs a whole read, and a picture that is read whole anyway gives its
+// preview for nothing.
 [[nodiscard]] bool DecodesScaled(const QByteArray& format);
 
 // A picture some other code already decoded (the platform's clipboard, for

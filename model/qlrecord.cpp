@@ -5,6 +5,15 @@ void TQLRecord::MakeDeferred()
     UnpackPicture(PicData, *this);
 }
 
+QImage TQLRecord::ImageToDraw() const
+{
+    if (!Deferred())
+        return Image();
+    TBitmap drawn;
+    UnpackPicture(PicData, drawn);
+    return drawn.Image();
+}
+
 RecordContent ContentOf(const TQLRecord& record)
 {
     return {record.ID, record.PicData};

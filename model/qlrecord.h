@@ -24,6 +24,13 @@ public:
     // the time nor the 2,400 bytes a record of the pictures not yet drawn.
     void DrawPicDataWhenNeeded() { Defer(); }
 
+    // The picture as an image to draw, exactly the bitmap's pixels: the
+    // bitmap's own image where it is made, else one unpacked from PicData
+    // for this caller that the record does not keep. Views draw the records
+    // they show through it, so that a base holds no unpacked picture for
+    // every row it once showed, only the packed ones.
+    QImage ImageToDraw() const;
+
 protected:
     void MakeDeferred() override;
 };

@@ -21,3 +21,19 @@ bool IsOrderedByID(const RecordSource& records);
 // The order that sorts the records by ID, records with equal IDs keeping
 // their order: row i of the sorted list is row order[i] of this one.
 std::vector<int> OrderByID(const RecordSource& records);
+
+// Orders of a list of count rows: row i of the list in the new order is row
+// order[i] of the list now.
+
+// The order that moves the records of rows (ascending) by one row, up (by -1)
+// or down (by 1), together and in their order: each passes the neighbour
+// that is not moved; those already against the end of the list stay, and so
+// do the ones behind them.
+std::vector<int> NudgeOrder(int count, const std::vector<int>& rows, int by);
+
+// The order that takes the records of rows (ascending) out and puts them, in
+// their order, in front of the record now in row gap (count for the end).
+std::vector<int> MoveToGapOrder(int count, const std::vector<int>& rows, int gap);
+
+// Whether order leaves every row where it is.
+bool IsIdentity(const std::vector<int>& order);

@@ -4,10 +4,13 @@
 #include "basebytes.h"
 #include "baseread.h"
 #include "blocklengths.h"
+#include "savelayout.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -289,4 +292,30 @@ TEST(LoadBase, PathLoadBindsTheNameOnlyOnSuccess)
     EXPECT_TRUE(LoadBase(good, records, ids, fileName, messages));
     EXPECT_EQ(fileName, good);
     EXPECT_EQ(records.Count(), 2);
+}
+
+// The layout kept as single blocks change is the layout of the same lengths
+// worked out from scratch: for none, for bases that fit and bases past the
+// limit, with every kind of change moving the limit both ways.
+TEST(SaveLayoutSums, EqualsTheLayoutWorkedOutAfreshAsBlocksChange)
+{
+    std::mt19937 random(3);
+    for (const int count : {0, 1, 2, 7, 64, 100, 120, 4367}) {
+        std::vector<int> lengths;
+        for (int row = 0; row < count; ++row)
+            lengths.push_back(count > 200 ? 10 + int(random() % 20) : 500 + int(random() % 700));
+        const auto afresh = [&lengths] {
+            return LayOutSave(int(lengths.size()),
+                              [&lengths](int row) { return lengths[std::size_t(row)]; });
+        };
+        SaveLayoutSums sums;
+        sums.Assign(lengths);
+        EXPECT_EQ(sums.Layout(), afresh()) << count << " rows";
+        for (int change = 0; change < 50 && count > 0; ++change) {
+            const int row = int(random() % unsigned(count));
+            lengths[std::size_t(row)] = 1 + int(random() % 1202);
+            sums.SetLength(row, lengths[std::size_t(row)]);
+            ASSERT_EQ(sums.Layout(), afresh()) << count << " rows, change " << change;
+        }
+    }
 }

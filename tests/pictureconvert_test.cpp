@@ -324,6 +324,8 @@ PictureGreys AverageOneByOne(const QImage& image, const Placement& place)
     return greys;
 }
 
+// Whatever the number of threads the rows are cut into bands for, also more
+// threads than rows and bands that cut a target row in two.
 TEST(AverageGreys, EqualsTheMeanWorkedOutPixelByPixel)
 {
     int seed = 20;
@@ -333,10 +335,14 @@ TEST(AverageGreys, EqualsTheMeanWorkedOutPixelByPixel)
         for (const Choices::Fit fit :
              {Choices::Fit::Stretch, Choices::Fit::Contain, Choices::Fit::Cover}) {
             const Placement place = PlacePicture(size, fit);
-            PictureGreys greys{};
-            AverageGreys(image, place, greys);
-            EXPECT_EQ(greys, AverageOneByOne(image, place))
-                << size.width() << "x" << size.height() << " " << NameOf(fit).toStdString();
+            const PictureGreys expected = AverageOneByOne(image, place);
+            for (const int threads : {0, 1, 2, 3, 4, 7}) {
+                PictureGreys greys{};
+                AverageGreys(image, place, greys, threads);
+                EXPECT_EQ(greys, expected)
+                    << size.width() << "x" << size.height() << " " << NameOf(fit).toStdString()
+                    << ", " << threads << " threads";
+            }
         }
     }
 }
@@ -593,6 +599,25 @@ TEST(ConvertPicture, EveryChoiceOnEveryShapePlacesAFlatGreyExactly)
                                 << " " << NameOf(levels).toStdString() << " at " << x << "," << y;
                 }
     }
+}
+
+// A picture large enough that the machine's cores share the work on their
+// own: one thread and four give the same picture under every choice.
+TEST(ConvertPicture, OneThreadAndFourGiveTheSamePicture)
+{
+    const QImage image = RandomImage(1531, 1217, 5);
+    for (const Choices::Fit fit :
+         {Choices::Fit::Stretch, Choices::Fit::Contain, Choices::Fit::Cover})
+        for (const Choices::Levels levels :
+             {Choices::Levels::Nearest, Choices::Levels::Diffuse, Choices::Levels::Ordered}) {
+            const Choices choices = With(Choices::Scale::Average, levels, fit);
+            const std::optional<PackedPicture> alone = ConvertPicture(image, choices, 1);
+            ASSERT_TRUE(alone.has_value());
+            EXPECT_EQ(ConvertPicture(image, choices, 4), alone)
+                << NameOf(fit).toStdString() << " " << NameOf(levels).toStdString();
+            EXPECT_EQ(ConvertPicture(image, choices), alone)
+                << NameOf(fit).toStdString() << " " << NameOf(levels).toStdString();
+        }
 }
 
 TEST(ConvertPicture, AnEmptySourceGivesNothing)

@@ -5,6 +5,7 @@
 #include "changerecordsstep.h"
 #include "insertrecordsstep.h"
 #include "oldbase.h"
+#include "recordqueries.h"
 #include "removerecordsstep.h"
 #include "reorderrecordsstep.h"
 
@@ -160,12 +161,26 @@ void BaseDocument::Reorder(const std::vector<int>& order, const QString& text,
 
 void BaseDocument::SetPicture(int row, const PackedPicture& picture, const QString& text)
 {
-    const RecordContent before = ContentOf(mRecords.Record(row));
-    if (before.picture == picture)
-        return;
-    RecordContent after = before;
-    after.picture = picture;
-    Push(new ChangeRecordsStep(*this, {row}, {before}, {after}, text));
+    SetPictures({row}, {picture}, text);
+}
+
+void BaseDocument::SetPictures(const std::vector<int>& rows,
+                               const std::vector<PackedPicture>& pictures, const QString& text)
+{
+    std::vector<int> changed;
+    std::vector<RecordContent> before;
+    std::vector<RecordContent> after;
+    for (std::size_t i = 0; i < rows.size() && i < pictures.size(); ++i) {
+        const RecordContent content = ContentOf(mRecords.Record(rows[i]));
+        if (content.picture == pictures[i])
+            continue;
+        changed.push_back(rows[i]);
+        before.push_back(content);
+        after.push_back({content.id, pictures[i]});
+    }
+    if (!changed.empty())
+        Push(new ChangeRecordsStep(*this, std::move(changed), std::move(before), std::move(after),
+                                   text));
 }
 
 void BaseDocument::SetIDs(const std::vector<int>& rows, const std::vector<std::uint16_t>& ids,

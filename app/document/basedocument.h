@@ -89,6 +89,10 @@ public:
                  const RecordSelection& selected);
     // The record of row takes picture (its ID stays).
     void SetPicture(int row, const PackedPicture& picture, const QString& text);
+    // The records of rows (ascending) take pictures (one each), in one step
+    // of the rows whose picture changes; no step when none does.
+    void SetPictures(const std::vector<int>& rows, const std::vector<PackedPicture>& pictures,
+                     const QString& text);
     // The records of rows take ids (one each).
     void SetIDs(const std::vector<int>& rows, const std::vector<std::uint16_t>& ids,
                 const QString& text);

@@ -92,10 +92,13 @@ PictureRead PreviewOfWhole(const PictureRead& whole, const QImage& asRead, QSize
     return read;
 }
 
-bool PreviewIsCheaperThanWhole(const QString& path)
+// A picture that fits the box is its own preview; a larger one is read
+// twice where its format reads a preview for much less than the whole.
+bool PreviewIsCheaperThanWhole(const QString& path, QSize box)
 {
     QImageReader reader(path);
-    return DecodesScaled(reader.format());
+    const QSize size = reader.size();
+    return DecodesScaled(reader.format()) && size.isValid() && PreviewSize(size, box) != size;
 }
 
 } // namespace
@@ -147,7 +150,7 @@ void PictureReader::Start(const std::shared_ptr<Request>& request)
     mPool.start([=, this, &cancelled] {
         if (cancelled)
             return;
-        if (PreviewIsCheaperThanWhole(path)) {
+        if (PreviewIsCheaperThanWhole(path, box)) {
             post(Preview(path, box, cancelled));
             QMetaObject::invokeMethod(
                 this, [this, request, post] { ReadWholeAfterRest(request, post); },

@@ -35,13 +35,15 @@ struct PictureRead {
 // Change picture's own read does: the declared size is held to the limit from
 // the header before anything is decoded, and every pixel is defined. A
 // request for both a preview and the whole picture reads the file once where
-// the format gives a preview no cheaper than a whole read (PNG, BMP: the
-// preview is then scaled from the whole picture), and twice where it does
-// (JPEG decodes a preview at an eighth of the size in a fraction of the time:
-// the preview is read first and shows long before the whole picture is
-// there). Such a whole read starts kRestBeforeWholeRead after the preview
-// was delivered, if the request still stands then: walking through a folder
-// of large JPEGs decodes only the previews of the files passed over.
+// the format gives a preview no cheaper than a whole read (BMP, and any
+// picture that fits the box: the preview is then scaled from the whole
+// picture), and twice where it does (JPEG decodes a preview at an eighth of
+// the size in a fraction of the time; PNG scales its rows as they are
+// decoded, without filling the whole picture's hundreds of megabytes): the
+// preview is read first and shows long before the whole picture is there.
+// Such a whole read starts kRestBeforeWholeRead after the preview was
+// delivered, if the request still stands then: walking through a folder of
+// large pictures decodes only the previews of the files passed over.
 //
 // A cancelled request delivers nothing more, and its reads stop at their next
 // block of the file instead of decoding the rest: moving the cursor through a

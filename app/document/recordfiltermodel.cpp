@@ -9,10 +9,10 @@ RecordFilterModel::RecordFilterModel(const RecordListModel& records, QObject* pa
 {
     // The base's own model is only ever read through the proxy.
     setSourceModel(const_cast<RecordListModel*>(&records));
-    // Whether a record is left out, or shares its ID, can change with a
-    // change to any other record.
+    // Whether a record is left out, or shares its ID or its picture, can
+    // change with a change to any other record.
     connect(&records, &RecordListModel::FiguresChanged, this, [this] {
-        if (mDuplicatesOnly || mLeftOutOnly)
+        if (Switched())
             Refilter();
     });
 }
@@ -32,6 +32,12 @@ void RecordFilterModel::SetDuplicatesOnly(bool only)
     Refilter();
 }
 
+void RecordFilterModel::SetSamePictureOnly(bool only)
+{
+    mSamePictureOnly = only;
+    Refilter();
+}
+
 void RecordFilterModel::SetLeftOutOnly(bool only)
 {
     mLeftOutOnly = only;
@@ -40,31 +46,20 @@ void RecordFilterModel::SetLeftOutOnly(bool only)
 
 void RecordFilterModel::Refilter()
 {
-    if (mDuplicatesOnly)
-        CountIds();
     invalidateRowsFilter();
-}
-
-void RecordFilterModel::CountIds()
-{
-    mUses.assign(std::size_t(1) << 16, 0);
-    for (int row = 0; row < mRecords.Count(); ++row) {
-        std::uint8_t& uses = mUses[mRecords.Record(row).ID];
-        uses = std::uint8_t(std::min(uses + 1, 2));
-    }
 }
 
 bool RecordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     if (sourceRow >= mRecords.Count())
         return false;
-    const std::uint16_t id = mRecords.Record(sourceRow).ID;
-    if (!mIds.Contains(id))
+    if (!mIds.Contains(mRecords.Record(sourceRow).ID))
         return false;
-    if (mDuplicatesOnly && (mUses.empty() || mUses[id] < 2))
+    if (mDuplicatesOnly && !mRecords.HasDuplicateID(sourceRow))
         return false;
-    const int firstLeftOut = mRecords.Layout().firstLeftOut;
-    return !mLeftOutOnly || (firstLeftOut >= 0 && sourceRow >= firstLeftOut);
+    if (mSamePictureOnly && !mRecords.SharesPicture(sourceRow))
+        return false;
+    return !mLeftOutOnly || mRecords.LeftOut(sourceRow);
 }
 
 std::vector<int> RecordFilterModel::SourceRows(const QModelIndexList& indexes) const
@@ -73,6 +68,17 @@ std::vector<int> RecordFilterModel::SourceRows(const QModelIndexList& indexes) c
     rows.reserve(std::size_t(indexes.size()));
     for (const QModelIndex& index : indexes)
         rows.push_back(mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+std::vector<int> RecordFilterModel::SourceRows(const QItemSelection& selection) const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(mapToSource(index(row, 0)).row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;

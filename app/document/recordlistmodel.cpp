@@ -7,11 +7,17 @@
 
 RecordRow RecordRow::Of(const RecordContent& content)
 {
-    RecordRow row{std::make_unique<TQLRecord>()};
-    row.record->ID = content.id;
-    row.record->PicData = content.picture;
-    row.record->DrawPicDataWhenNeeded();
-    return row;
+    auto record = std::make_unique<TQLRecord>();
+    record->ID = content.id;
+    record->PicData = content.picture;
+    record->DrawPicDataWhenNeeded();
+    return Holding(std::move(record));
+}
+
+RecordRow RecordRow::Holding(std::unique_ptr<TQLRecord> record)
+{
+    const std::uint64_t hash = PictureHash(record->PicData);
+    return {std::move(record), -1, hash};
 }
 
 std::vector<std::pair<int, int>> Runs(const std::vector<int>& rows)
@@ -44,13 +50,41 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())
         return {};
-    if (role == Qt::DisplayRole)
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
         return QString();
-    if (role == Qt::AccessibleTextRole)
-        return QStringLiteral("Row %1, ID %2")
-            .arg(index.row() + 1)
-            .arg(IdText(Record(index.row()).ID));
-    return {};
+    case Qt::AccessibleTextRole:
+        return AccessibleName(row);
+    case DuplicateIDRole:
+        return HasDuplicateID(row);
+    case SharesPictureRole:
+        return SharesPicture(row);
+    case LeftOutRole:
+        return LeftOut(row);
+    default:
+        return {};
+    }
+}
+
+QString RecordListModel::AccessibleName(int row) const
+{
+    QString name = QStringLiteral("Row %1, ID %2").arg(row + 1).arg(IdText(Record(row).ID));
+    if (HasDuplicateID(row))
+        name += QStringLiteral(", duplicate ID");
+    if (LeftOut(row))
+        name += QStringLiteral(", left out");
+    return name;
+}
+
+bool RecordListModel::SharesPicture(int row) const
+{
+    return mPictures.Shared(mRows.at(std::size_t(row)).pictureHash);
+}
+
+bool RecordListModel::LeftOut(int row) const
+{
+    return mLayout.firstLeftOut >= 0 && row >= mLayout.firstLeftOut;
 }
 
 void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records)
@@ -59,20 +93,27 @@ void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records
     mRows.clear();
     mRows.reserve(records.size());
     for (auto& record : records)
-        mRows.push_back(RecordRow{std::move(record)});
+        mRows.push_back(RecordRow::Holding(std::move(record)));
+    CountAll();
+    mSumsValid = false;
     endResetModel();
-    Refigure(true, true);
+    Refigure(kRowsCameOrWent);
 }
 
 void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted)
 {
     if (rows.empty())
         return;
+    for (const RecordRow& row : inserted)
+        Count(row);
+    mMeasureFrom = std::min(mMeasureFrom, rows.front());
+    mSumsValid = false;
     if (Runs(rows).size() <= kSignalledRuns)
         InsertRuns(rows, inserted);
     else
         InsertByReset(rows, inserted);
-    Refigure(true, true);
+    ReportMarkingChanges();
+    Refigure(kRowsCameOrWent);
 }
 
 void RecordListModel::InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted)
@@ -81,12 +122,14 @@ void RecordListModel::InsertRuns(const std::vector<int>& rows, std::vector<Recor
     // ends up, so each run goes straight to its final rows.
     std::size_t next = 0;
     for (const auto& [first, last] : Runs(rows)) {
+        mDescents -= Descents(first - 1, first);
         beginInsertRows({}, first, last);
         const auto from = inserted.begin() + std::ptrdiff_t(next);
         const auto to = from + (last - first + 1);
         mRows.insert(mRows.begin() + first, std::make_move_iterator(from),
                      std::make_move_iterator(to));
         next += std::size_t(last - first + 1);
+        mDescents += Descents(first - 1, last + 1);
         endInsertRows();
     }
 }
@@ -105,6 +148,7 @@ void RecordListModel::InsertByReset(const std::vector<int>& rows, std::vector<Re
             merged.push_back(std::move(mRows[old++]));
     }
     mRows = std::move(merged);
+    mDescents = Descents(0, Count());
     endResetModel();
 }
 
@@ -113,11 +157,16 @@ std::vector<RecordRow> RecordListModel::Remove(const std::vector<int>& rows)
     std::vector<RecordRow> removed;
     if (rows.empty())
         return removed;
+    for (const int row : rows)
+        Uncount(mRows.at(std::size_t(row)));
+    mMeasureFrom = std::min(mMeasureFrom, rows.front());
+    mSumsValid = false;
     if (Runs(rows).size() <= kSignalledRuns)
         RemoveRuns(rows, removed);
     else
         RemoveByReset(rows, removed);
-    Refigure(true, true);
+    ReportMarkingChanges();
+    Refigure(kRowsCameOrWent);
     return removed;
 }
 
@@ -130,12 +179,14 @@ void RecordListModel::RemoveRuns(const std::vector<int>& rows, std::vector<Recor
     std::size_t end = rows.size();
     for (std::size_t run = runs.size(); run-- > 0;) {
         const auto [first, last] = runs[run];
+        mDescents -= Descents(first - 1, last + 1);
         beginRemoveRows({}, first, last);
         const auto from = mRows.begin() + first;
         const auto to = mRows.begin() + last + 1;
         end -= std::size_t(last - first + 1);
         std::move(from, to, removed.begin() + std::ptrdiff_t(end));
         mRows.erase(from, to);
+        mDescents += Descents(first - 1, first);
         endRemoveRows();
     }
 }
@@ -156,6 +207,7 @@ void RecordListModel::RemoveByReset(const std::vector<int>& rows, std::vector<Re
         }
     }
     mRows = std::move(kept);
+    mDescents = Descents(0, Count());
     endResetModel();
 }
 
@@ -170,6 +222,9 @@ void RecordListModel::Reorder(const std::vector<int>& order)
     for (const int from : order)
         reordered.push_back(std::move(mRows.at(std::size_t(from))));
     mRows = std::move(reordered);
+    mDescents = Descents(0, Count());
+    mMeasureFrom = 0;
+    mSumsValid = false;
     // Selections and other persistent indexes follow their records.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -179,76 +234,188 @@ void RecordListModel::Reorder(const std::vector<int>& order)
                                      : QModelIndex());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    Refigure(false, true);
+    Refigure(Fact::Order);
 }
 
 void RecordListModel::Change(const std::vector<int>& rows,
                              const std::vector<RecordContent>& contents)
 {
-    bool idsChanged = false;
+    // The neighbours of rows whose ID changes may change their order: their
+    // pairs are taken out of the count before and counted again after.
+    std::vector<int> pairs;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (Record(rows[i]).ID != contents[i].id)
+            for (const int pair : {rows[i] - 1, rows[i]})
+                if (pairs.empty() || pairs.back() < pair)
+                    pairs.push_back(pair);
+    for (const int pair : pairs)
+        mDescents -= Descents(pair, pair + 1);
+    Facts changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RecordRow& target = mRows.at(std::size_t(rows[i]));
-        TQLRecord& record = *target.record;
-        if (record.PicData != contents[i].picture) {
-            record.PicData = contents[i].picture;
-            record.DrawPicDataWhenNeeded();
-            target.blockLength = -1;
-        }
-        idsChanged = idsChanged || record.ID != contents[i].id;
-        record.ID = contents[i].id;
+        const Facts row = ChangeRow(rows[i], contents[i]);
+        changed |= row;
+        // While the layout is known, a new picture is measured at once: the
+        // change costs its own compression and no pass over the rows.
+        if (row.testFlag(Fact::Pictures) && mSumsValid && !mMeasuring)
+            mSums.SetLength(rows[i], MeasuredLength(rows[i]));
     }
+    for (const int pair : pairs)
+        mDescents += Descents(pair, pair + 1);
     for (const auto& [first, last] : Runs(rows))
         emit dataChanged(index(first, 0), index(last, 0));
-    Refigure(idsChanged, idsChanged);
+    ReportMarkingChanges();
+    Refigure(changed);
+}
+
+RecordListModel::Facts RecordListModel::ChangeRow(int row, const RecordContent& content)
+{
+    RecordRow& target = mRows.at(std::size_t(row));
+    TQLRecord& record = *target.record;
+    if (record.PicData != content.picture) {
+        Uncount(target);
+        record.PicData = content.picture;
+        record.DrawPicDataWhenNeeded();
+        target.blockLength = -1;
+        target.pictureHash = PictureHash(record.PicData);
+        record.ID = content.id;
+        Count(target);
+        mMeasureFrom = std::min(mMeasureFrom, row);
+        return Facts(Fact::Pictures) | Fact::IDs;
+    }
+    Facts changed;
+    if (record.ID != content.id) {
+        if (mIds.Remove(record.ID))
+            mIdsRemarked.push_back(record.ID);
+        record.ID = content.id;
+        if (mIds.Add(record.ID))
+            mIdsRemarked.push_back(record.ID);
+        changed |= Fact::IDs;
+    }
+    return changed;
+}
+
+void RecordListModel::Count(const RecordRow& row)
+{
+    if (mIds.Add(row.record->ID))
+        mIdsRemarked.push_back(row.record->ID);
+    if (mPictures.Add(row.pictureHash))
+        mPicturesRemarked.push_back(row.pictureHash);
+    if (row.blockLength < 0)
+        ++mUnmeasured;
+}
+
+void RecordListModel::Uncount(const RecordRow& row)
+{
+    if (mIds.Remove(row.record->ID))
+        mIdsRemarked.push_back(row.record->ID);
+    if (mPictures.Remove(row.pictureHash))
+        mPicturesRemarked.push_back(row.pictureHash);
+    if (row.blockLength < 0)
+        --mUnmeasured;
+}
+
+void RecordListModel::CountAll()
+{
+    mIds.Clear();
+    mPictures.Clear();
+    mUnmeasured = 0;
+    for (const RecordRow& row : mRows)
+        Count(row);
+    // A reset redraws every row anyway.
+    mIdsRemarked.clear();
+    mPicturesRemarked.clear();
+    mMeasureFrom = 0;
+    mDescents = Descents(0, Count());
+}
+
+void RecordListModel::ReportMarkingChanges()
+{
+    if (mIdsRemarked.empty() && mPicturesRemarked.empty())
+        return;
+    const auto sorted = [](auto& values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    };
+    sorted(mIdsRemarked);
+    sorted(mPicturesRemarked);
+    std::vector<int> remarked;
+    for (int row = 0; row < Count(); ++row)
+        if (std::binary_search(mPicturesRemarked.begin(), mPicturesRemarked.end(),
+                               mRows[std::size_t(row)].pictureHash) ||
+            std::binary_search(mIdsRemarked.begin(), mIdsRemarked.end(), Record(row).ID))
+            remarked.push_back(row);
+    mIdsRemarked.clear();
+    mPicturesRemarked.clear();
+    for (const auto& [first, last] : Runs(remarked))
+        emit dataChanged(index(first, 0), index(last, 0));
+}
+
+int RecordListModel::Descents(int from, int to) const
+{
+    int descents = 0;
+    for (int row = std::max(from, 0); row < std::min(to, Count() - 1); ++row)
+        if (Record(row).ID > Record(row + 1).ID)
+            ++descents;
+    return descents;
 }
 
 int RecordListModel::MeasuredLength(int row)
 {
     RecordRow& measured = mRows[std::size_t(row)];
-    if (measured.blockLength < 0)
+    if (measured.blockLength < 0) {
         measured.blockLength = mLengths.Of(measured.record->PicData);
+        --mUnmeasured;
+    }
     return measured.blockLength;
 }
 
-int RecordListModel::Unmeasured() const
+void RecordListModel::Refigure(Facts changed)
 {
-    return int(std::count_if(mRows.begin(), mRows.end(),
-                             [](const RecordRow& row) { return row.blockLength < 0; }));
+    // What a save would write depends on the blocks and their order alone.
+    if (changed & (Facts(Fact::Order) | Fact::Pictures))
+        LayOut();
+    emit FiguresChanged();
 }
 
-void RecordListModel::Refigure(bool idsChanged, bool orderChanged)
+void RecordListModel::LayOut()
 {
-    if (idsChanged)
-        mDuplicatedIDs = ::DuplicatedIDs(*this);
-    if (orderChanged)
-        mOrderedByID = IsOrderedByID(*this);
-    if (Unmeasured() > kMeasuredAtOnce) {
+    if (mUnmeasured > kMeasuredAtOnce) {
         if (!mMeasuring) {
             mMeasuring = true;
             SetLayout({});
         }
         mMeasureLater.start();
-    } else {
-        mMeasuring = false;
-        mMeasureLater.stop();
-        SetLayout(LayOutSave(Count(), [this](int row) { return MeasuredLength(row); }));
-        mLengths = {};
+        return;
     }
-    emit FiguresChanged();
+    mMeasuring = false;
+    mMeasureLater.stop();
+    if (!mSumsValid || mUnmeasured > 0) {
+        std::vector<int> lengths(mRows.size());
+        for (int row = 0; row < Count(); ++row)
+            lengths[std::size_t(row)] = MeasuredLength(row);
+        mSums.Assign(std::move(lengths));
+        mSumsValid = true;
+    }
+    SetLayout(mSums.Layout());
+    mLengths = {};
 }
 
 void RecordListModel::MeasureSome()
 {
     int measured = 0;
-    for (int row = 0; row < Count() && measured < kMeasuredAtOnce; ++row)
+    int row = mMeasureFrom;
+    for (; row < Count() && measured < kMeasuredAtOnce; ++row)
         if (mRows[std::size_t(row)].blockLength < 0) {
             MeasuredLength(row);
             ++measured;
         }
-    if (Unmeasured() > kMeasuredAtOnce)
+    mMeasureFrom = row;
+    if (mUnmeasured > kMeasuredAtOnce) {
         mMeasureLater.start();
-    else
-        Refigure(false, false);
+        return;
+    }
+    LayOut();
+    emit FiguresChanged();
 }
 
 void RecordListModel::SetLayout(const SaveLayout& layout)

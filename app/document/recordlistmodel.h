@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordlist.h"
+#include "recordtallies.h"
 #include "savelayout.h"
 
 #include <QAbstractListModel>
@@ -16,6 +17,10 @@
 struct RecordRow {
     std::unique_ptr<TQLRecord> record;
     int blockLength = -1;
+    std::uint64_t pictureHash = 0; // PictureHash of the record's picture
+
+    // A row of record, its block not measured yet.
+    static RecordRow Holding(std::unique_ptr<TQLRecord> record);
 
     // A new record of content, its bitmap drawn from the picture when first
     // used.
@@ -24,17 +29,24 @@ struct RecordRow {
 
 // The records of the base in memory as a list model: one row a record, in row
 // order (the order of the file). Rows have no text; views draw them from the
-// records, and a row's accessible name says its number (from 1) and its ID.
+// records, and a row's accessible name says its number (from 1), its ID, and
+// whether its ID is a duplicate and a save would leave it out ("Row 3, ID
+// 042, duplicate ID, left out").
 //
 // The model keeps what a save would write (Layout), how many IDs more than
-// one record uses (DuplicatedIDs) and whether the rows are in ID order
-// (OrderedByID) up to date with every change, and emits
-// FiguresChanged afterwards. Each row keeps the length of its record's block
-// as a save would compress it, measured when first needed and again only when
-// the record's picture changes, so that a change costs at most one
-// compression. When the first row a save would leave out moves, the rows
-// between its old and its new place are reported changed, so that views
-// redraw exactly the rows whose marking changed.
+// one record uses (DuplicatedIDs), which records have a picture another
+// record has too (SharesPicture, SharingPictures) and whether the rows are in
+// ID order (OrderedByID) up to date with every change, and emits
+// FiguresChanged afterwards. Each is kept as records come, go and change, so
+// that a change costs the records it touches, not a pass over the base. Each
+// row keeps the length of its record's block as a save would compress it,
+// measured when first needed and again only when the record's picture
+// changes, so that a change costs at most one compression. Rows whose
+// marking changes with a change to other rows are reported changed, so that
+// views redraw exactly those: when the first row a save would leave out
+// moves, the rows between its old and its new place, and when an ID or a
+// picture comes to be shared by two records or stops being shared, the rows
+// that hold it.
 //
 // When many records without a measured block come at once (a base opened,
 // many records pasted), they are measured a few hundred at a time in the
@@ -49,6 +61,15 @@ struct RecordRow {
 class RecordListModel final : public QAbstractListModel, public RecordSource {
     Q_OBJECT
 public:
+    // What data() gives a row beside its accessible name: whether its ID is
+    // used by another record too, whether another record has its picture
+    // too, and whether a save would leave it out (bool each).
+    enum Role {
+        DuplicateIDRole = Qt::UserRole + 1,
+        SharesPictureRole,
+        LeftOutRole,
+    };
+
     explicit RecordListModel(QObject* parent);
     ~RecordListModel() override;
 
@@ -60,8 +81,22 @@ public:
 
     const SaveLayout& Layout() const { return mLayout; }
     bool LayoutKnown() const { return !mMeasuring; }
-    int DuplicatedIDs() const { return mDuplicatedIDs; }
-    bool OrderedByID() const { return mOrderedByID; }
+    // How many rows' blocks are still to be measured, and the length of
+    // row's block, -1 until measured.
+    int Unmeasured() const { return mUnmeasured; }
+    int BlockLength(int row) const { return mRows.at(std::size_t(row)).blockLength; }
+    int DuplicatedIDs() const { return mIds.DuplicatedIDs(); }
+    bool OrderedByID() const { return mDescents == 0; }
+    // Whether another record uses row's ID too.
+    bool HasDuplicateID(int row) const { return mIds.Shared(Record(row).ID); }
+    // Whether another record has row's picture too.
+    bool SharesPicture(int row) const;
+    // How many records have a picture another record has too.
+    int SharingPictures() const { return mPictures.SharingRecords(); }
+    // Whether a save would leave row out; false until the layout is known.
+    bool LeftOut(int row) const;
+    // "Row 3, ID 042", with ", duplicate ID" and ", left out" where they hold.
+    QString AccessibleName(int row) const;
 
     // Changes.
     // The whole list replaced by records.
@@ -76,7 +111,8 @@ public:
     void Change(const std::vector<int>& rows, const std::vector<RecordContent>& contents);
 
 signals:
-    // Layout() or DuplicatedIDs() may have changed.
+    // Layout(), DuplicatedIDs(), SharingPictures() or OrderedByID() may have
+    // changed.
     void FiguresChanged();
 
 private:
@@ -88,26 +124,60 @@ private:
     // idle turn (some milliseconds).
     static constexpr int kMeasuredAtOnce = 256;
 
+    // What a change to the rows may have changed, so that Refigure works out
+    // again only what depends on it.
+    enum class Fact : unsigned {
+        IDs = 0x1,      // IDs, or rows came or went
+        Order = 0x2,    // the order of the rows, or rows came or went
+        Pictures = 0x4, // pictures, or rows came or went
+    };
+    Q_DECLARE_FLAGS(Facts, Fact)
+    static constexpr Facts kRowsCameOrWent = Facts(Fact::IDs) | Fact::Order | Fact::Pictures;
+
     void InsertRuns(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
     void InsertByReset(const std::vector<int>& rows, std::vector<RecordRow>& inserted);
     void RemoveRuns(const std::vector<int>& rows, std::vector<RecordRow>& removed);
     void RemoveByReset(const std::vector<int>& rows, std::vector<RecordRow>& removed);
-    // idsChanged: some ID may have changed, or records may have come or
-    // gone; orderChanged: the rows may be in another order.
-    void Refigure(bool idsChanged, bool orderChanged);
+    // The row takes content; what it changed.
+    Facts ChangeRow(int row, const RecordContent& content);
+    void Refigure(Facts changed);
+    // Works out Layout() again, or starts measuring in idle turns.
+    void LayOut();
     int MeasuredLength(int row);
-    int Unmeasured() const;
     // One idle turn's share of the blocks still to measure.
     void MeasureSome();
     void SetLayout(const SaveLayout& layout);
+
+    // The tallies of rows coming into the list and going out of it; the
+    // rows whose marking they change are added to mMarkingChanged.
+    void Count(const RecordRow& row);
+    void Uncount(const RecordRow& row);
+    void CountAll();
+    // Reports the rows changed that hold an ID or a picture whose marking
+    // changed; they are looked for only when there are such.
+    void ReportMarkingChanges();
+    // How many of the pairs of neighbours (i, i + 1), from..to - 1, are out
+    // of ID order (ends held to the rows).
+    int Descents(int from, int to) const;
 
     std::vector<RecordRow> mRows;
     SaveLayout mLayout;
     bool mMeasuring = false;
     QTimer mMeasureLater;
     BlockLengthCache mLengths; // the pictures measured until the layout is known
-    int mDuplicatedIDs = 0;
-    bool mOrderedByID = true;
+    // The rows' block lengths as a save lays them out; kept up to date by a
+    // change of pictures, taken afresh after rows came, went or moved.
+    SaveLayoutSums mSums;
+    bool mSumsValid = false;
+    int mUnmeasured = 0;  // rows whose blockLength is -1
+    int mMeasureFrom = 0; // no row above it is unmeasured
+    IdTally mIds;
+    PictureTally mPictures;
+    int mDescents = 0; // neighbours out of ID order
+    // IDs and pictures that came to be shared or stopped being shared by the
+    // change under way.
+    std::vector<std::uint16_t> mIdsRemarked;
+    std::vector<std::uint64_t> mPicturesRemarked;
 };
 
 // The separate runs of consecutive numbers in rows (ascending), as first and

@@ -68,7 +68,7 @@ void OverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // Filled, not stroked: a line of one logical pixel is as wide as that at
     // any screen scale, with no gap between it and the picture.
     painter->fillRect(frame, palette.color(QPalette::Mid));
-    DrawPicture(*painter, frame.adjusted(1, 1, -1, -1), record.Image());
+    DrawPicture(*painter, frame.adjusted(1, 1, -1, -1), record.ImageToDraw());
 
     painter->setFont(option.font);
     painter->setPen(

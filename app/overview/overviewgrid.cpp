@@ -45,6 +45,9 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
     setMovement(QListView::Static);
     setUniformItemSizes(true);
     setSpacing(2);
+    // The scroll bar stays, so that the cells are not laid out a second time
+    // for the narrower width when thousands of them make it come.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionRectVisible(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -60,7 +63,7 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
 
 std::vector<int> OverviewGrid::SelectedRows() const
 {
-    return mShown.SourceRows(selectionModel()->selectedIndexes());
+    return mShown.SourceRows(selectionModel()->selection());
 }
 
 int OverviewGrid::CurrentRow() const
@@ -90,6 +93,11 @@ void OverviewGrid::SetZoom(int zoom)
 {
     mDelegate.SetZoom(zoom);
     setGridSize(mDelegate.CellSize(font()));
+    // A grid not shown yet is laid out once it is, at the size it then has:
+    // laying out thousands of cells for a size about to change would be
+    // thrown away.
+    if (!isVisible())
+        return;
     const QModelIndex current = currentIndex();
     doItemsLayout();
     if (current.isValid())

@@ -7,8 +7,8 @@
 #include "overviewgrid.h"
 #include "pictureeditor.h"
 #include "recordfiltermodel.h"
+#include "recordqueries.h"
 #include "recordtransfer.h"
-#include "reorderrecordsstep.h"
 #include "setidsdialog.h"
 #include "standardkeys.h"
 

@@ -110,12 +110,16 @@ void CapacityPanel::ShowFigures()
     for (std::size_t i = 0; i < mLines.size(); ++i)
         mLines[i]->setText(lines[qsizetype(i)]);
     mBar->setValue(figures.layoutKnown ? int(std::min(figures.layout.used, kBaseSizeLimit)) : 0);
-    // Past the limit the bar is red.
-    QPalette palette = mBar->palette();
-    palette.setColor(QPalette::Highlight, figures.layout.leftOut > 0
-                                              ? QColor(176, 32, 32)
-                                              : QWidget::palette().color(QPalette::Highlight));
-    mBar->setPalette(palette);
+    // Past the limit the bar is red. A palette set anew is passed on to the
+    // bar and styled again, so it is set only when its colour changes, not
+    // at every change of the figures.
+    const QColor bar = figures.layout.leftOut > 0 ? QColor(176, 32, 32)
+                                                  : QWidget::palette().color(QPalette::Highlight);
+    if (mBar->palette().color(QPalette::Highlight) != bar) {
+        QPalette palette = mBar->palette();
+        palette.setColor(QPalette::Highlight, bar);
+        mBar->setPalette(palette);
+    }
     setToolTip(CapacityText(figures));
     setAccessibleDescription(toolTip());
 }

@@ -294,18 +294,31 @@ void FileDialog::BuildPicturePreview()
     ShowNoPicture();
 }
 
-void FileDialog::ShowPreview(const QString& path)
+FileDialog::FileStamp FileDialog::FileStamp::Of(const QString& path)
 {
     const QFileInfo info(path);
-    FileStamp stamp;
-    if (info.isFile())
-        stamp = {info.absoluteFilePath(), info.size(), info.lastModified()};
+    if (!info.isFile())
+        return {};
+    return {info.absoluteFilePath(), info.size(), info.lastModified()};
+}
+
+std::optional<TBitmap> FileDialog::ChosenPicture() const
+{
+    if (mWhole.isNull() || mShown.path.isEmpty() || FileStamp::Of(mFileName) != mShown)
+        return std::nullopt;
+    return TBitmap(mWhole);
+}
+
+void FileDialog::ShowPreview(const QString& path)
+{
+    const FileStamp stamp = FileStamp::Of(path);
     if (stamp == mShown)
         return; // the same file, unchanged: already shown or on its way
     mReader->Cancel(mReading);
     mReading = 0;
     mInterrupted = false;
     mShown = stamp;
+    mWhole = {};
     if (mConvert)
         mConvert->SetSource({});
     if (stamp.path.isEmpty()) {
@@ -325,6 +338,7 @@ void FileDialog::TakeRead(const PictureRead& read)
     if (read.ticket != mReading)
         return;
     if (!read.preview) {
+        mWhole = read.image;
         if (mConvert)
             mConvert->SetSource(read.image);
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "picturereader.h"
+#include "tbitmap.h"
 
 #include <QDateTime>
 #include <QFileDialog>
 #include <QPointer>
+
+#include <optional>
 
 class ConvertPane;
 class QCheckBox;
@@ -51,6 +54,11 @@ public:
     void AddPicturePreview(ConvertChoices* choices = nullptr);
     // True while the picture under the cursor is still being read.
     [[nodiscard]] bool ReadingPicture() const;
+    // The whole picture of the file chosen (FileName()) as the pane read it,
+    // in 32-bit RGB, when it was read whole and the file is unchanged on the
+    // disk since: what accepting the dialog needs without reading the file
+    // again. Nothing otherwise.
+    [[nodiscard]] std::optional<TBitmap> ChosenPicture() const;
 
     // The dialog's title, in place of the one Qt gives it.
     void SetTitle(const QString& title);
@@ -117,8 +125,11 @@ private:
         qint64 size = -1;
         QDateTime modified;
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
+        // The file at path as it is on the disk now; empty for no file.
+        static FileStamp Of(const QString& path);
     };
     FileStamp mShown;
+    QImage mWhole;             // the whole picture of mShown, once read
     bool mInterrupted = false; // its read stopped when the dialog closed
     ConvertChoices* mChoices = nullptr;
     ConvertPane* mConvert = nullptr;

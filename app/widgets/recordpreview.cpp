@@ -45,7 +45,7 @@ const TQLRecord* RecordPreview::Record() const
 QImage RecordPreview::Picture() const
 {
     const TQLRecord* record = Record();
-    return record ? record->Image() : QImage();
+    return record ? record->ImageToDraw() : QImage();
 }
 
 void RecordPreview::CheckShown()

@@ -43,7 +43,7 @@ void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
     if (!inList)
         return;
     const TQLRecord& record = records.Record(index);
-    canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.Image());
+    canvas.Draw(rect.left() + kPictureOffset, rect.top() + kPictureOffset, record.ImageToDraw());
     canvas.TextOut(rect.left() + kIDLeft, rect.top() + kIDTop, IdText(record.ID));
     if (index == firstNotSaved)
         canvas.MarkLimit(rect);
@@ -104,8 +104,11 @@ void TForm1::BtnChangePictureClick()
     const int row = SelectedRecordRow();
     if (row < 0 || !OpenPictureDialog1->Execute())
         return;
-    // A file that is no readable picture ends the command silently.
-    std::optional<TBitmap> picture = ReadPictureFile(OpenPictureDialog1->FileName());
+    // The picture the dialog read for its preview, or read now; a file that
+    // is no readable picture ends the command silently.
+    std::optional<TBitmap> picture = OpenPictureDialog1->ChosenPicture();
+    if (!picture)
+        picture = ReadPictureFile(OpenPictureDialog1->FileName());
     if (!picture)
         return;
     TQLRecord changed = mBase->Records().Record(row);

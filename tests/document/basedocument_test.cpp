@@ -5,8 +5,8 @@
 #include "basedocument.h"
 #include "basefile.h"
 #include "baseread.h"
+#include "recordfiltermodel.h"
 #include "recordqueries.h"
-#include "reorderrecordsstep.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
 #include <set>
 
 Q_DECLARE_METATYPE(RecordSelection)
@@ -83,6 +84,53 @@ std::set<int> RowsReported(const QSignalSpy& spy)
     return rows;
 }
 
+// What the record model keeps about its rows, worked out again from the rows
+// alone; empty when they agree, else the first disagreement.
+QString KeptCountsDiffer(const RecordListModel& records)
+{
+    int unmeasured = 0;
+    int sharing = 0;
+    for (int row = 0; row < records.Count(); ++row) {
+        unmeasured += records.BlockLength(row) < 0 ? 1 : 0;
+        bool shared = false;
+        for (int other = 0; other < records.Count() && !shared; ++other)
+            shared = other != row && records.Record(other).PicData == records.Record(row).PicData;
+        sharing += shared ? 1 : 0;
+        if (records.SharesPicture(row) != shared)
+            return QStringLiteral("row %1 shares its picture: %2").arg(row).arg(!shared);
+        const bool duplicate = NextRowWithID(records, records.Record(row).ID, row) != row;
+        if (records.HasDuplicateID(row) != duplicate)
+            return QStringLiteral("row %1 has a duplicate ID: %2").arg(row).arg(!duplicate);
+    }
+    if (records.Unmeasured() != unmeasured)
+        return QStringLiteral("%1 rows to measure, not %2")
+            .arg(unmeasured)
+            .arg(records.Unmeasured());
+    if (records.SharingPictures() != sharing)
+        return QStringLiteral("%1 rows share a picture, not %2")
+            .arg(sharing)
+            .arg(records.SharingPictures());
+    if (records.DuplicatedIDs() != DuplicatedIDs(records))
+        return QStringLiteral("%1 duplicated IDs, not %2")
+            .arg(DuplicatedIDs(records))
+            .arg(records.DuplicatedIDs());
+    if (records.OrderedByID() != IsOrderedByID(records))
+        return QStringLiteral("in ID order: %1").arg(IsOrderedByID(records));
+    if (records.LayoutKnown() && records.Layout() != SavedLayout(records))
+        return QStringLiteral("the layout is not what a save writes");
+    return {};
+}
+
+// Rows picked at random, ascending, none twice.
+std::vector<int> SomeRows(std::mt19937& random, int count, int most)
+{
+    std::set<int> rows;
+    const int wanted = count == 0 ? 0 : int(random() % unsigned(std::min(count, most))) + 1;
+    while (int(rows.size()) < wanted)
+        rows.insert(int(random() % unsigned(count)));
+    return {rows.begin(), rows.end()};
+}
+
 } // namespace
 
 class BaseDocumentTest : public QObject {
@@ -104,6 +152,12 @@ private slots:
     void stepsSelectWhatTheyTouched();
     void theFiguresFollowEveryChange();
     void rowsWhoseMarkingChangesAreReported();
+    void manyPicturesChangeInOneStep();
+    void theKeptCountsHoldThroughEveryKindOfChange();
+    void whetherInIDOrderFollowsEachKindOfEdit_data();
+    void whetherInIDOrderFollowsEachKindOfEdit();
+    void sharedIDsAndPicturesAreReportedToTheRowsHoldingThem();
+    void theFilterShowsRecordsSharingAPictureAsTheyChange();
 
 private:
     // Opens a base of records with these IDs through the document.
@@ -220,9 +274,10 @@ void BaseDocumentTest::whatNothingOnDiskHoldsCountsAsUnsaved()
 void BaseDocumentTest::editsThatChangeNothingMakeNoStep_data()
 {
     QTest::addColumn<QString>("edit");
-    for (const char* edit : {"same picture", "same ID", "same IDs", "move the first up",
-                             "move the last down", "move to where it is", "move behind itself",
-                             "sort sorted records", "same block entry", "no records"})
+    for (const char* edit :
+         {"same picture", "same pictures", "same ID", "same IDs", "move the first up",
+          "move the last down", "move to where it is", "move behind itself", "sort sorted records",
+          "same block entry", "no records"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 
@@ -235,6 +290,9 @@ void BaseDocumentTest::editsThatChangeNothingMakeNoStep()
     const RecordListModel& records = mBase->Records();
     if (edit == QStringLiteral("same picture"))
         mBase->SetPicture(1, records.Record(1).PicData, QStringLiteral("Paste"));
+    else if (edit == QStringLiteral("same pictures"))
+        mBase->SetPictures({0, 2}, {records.Record(0).PicData, records.Record(2).PicData},
+                           QStringLiteral("Paste"));
     else if (edit == QStringLiteral("same ID"))
         mBase->SetIDs({2}, {3}, QStringLiteral("Change ID"));
     else if (edit == QStringLiteral("same IDs"))
@@ -480,6 +538,236 @@ void BaseDocumentTest::rowsWhoseMarkingChangesAreReported()
     changed.clear();
     mBase->SetIDs({limit + 2}, {5}, QStringLiteral("Change ID"));
     QCOMPARE(RowsReported(changed), (std::set<int>{limit + 2}));
+}
+
+void BaseDocumentTest::manyPicturesChangeInOneStep()
+{
+    Open({1, 2, 3, 4});
+    const RecordListModel& records = mBase->Records();
+    const std::vector<RecordContent> before = {
+        ContentOf(records.Record(0)), ContentOf(records.Record(1)), ContentOf(records.Record(2)),
+        ContentOf(records.Record(3))};
+    QSignalSpy asked(mBase.get(), &BaseDocument::SelectionRequested);
+    // Row 1 takes the picture it has: it is left out of the step.
+    mBase->SetPictures({0, 1, 3}, {RandomPicture(1), before[1].picture, RandomPicture(2)},
+                       QStringLiteral("Paste pictures"));
+    QCOMPARE(mBase->History().count(), 1);
+    QCOMPARE(mBase->History().undoText(), QStringLiteral("Paste pictures"));
+    QCOMPARE(records.Record(0).PicData, RandomPicture(1));
+    QCOMPARE(records.Record(1).PicData, before[1].picture);
+    QCOMPARE(records.Record(2).PicData, before[2].picture);
+    QCOMPARE(records.Record(3).PicData, RandomPicture(2));
+    QCOMPARE(IDs(records), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(asked.takeLast()[0].value<RecordSelection>(), (RecordSelection{{0, 3}, 0}));
+    QCOMPARE(records.Layout(), SavedLayout(records));
+    mBase->History().undo();
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(ContentOf(records.Record(row)), before[std::size_t(row)]);
+    QCOMPARE(records.Layout(), SavedLayout(records));
+    mBase->History().redo();
+    QCOMPARE(records.Record(3).PicData, RandomPicture(2));
+}
+
+// Random edits of every kind, undos and redos, on a base large enough to be
+// measured in idle turns, with IDs and pictures drawn from small pools so
+// that they are shared and stop being shared: after each, what the model
+// keeps equals what the rows themselves give.
+void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
+{
+    std::mt19937 random(11);
+    const auto pictures = [&random](int count) {
+        std::vector<PackedPicture> drawn;
+        for (int i = 0; i < count; ++i)
+            drawn.push_back(PartlyRandomPicture(20, random() % 12));
+        return drawn;
+    };
+    const auto contents = [&](int count) {
+        std::vector<RecordContent> drawn;
+        for (const PackedPicture& picture : pictures(count))
+            drawn.push_back({std::uint16_t(random() % 40), picture});
+        return drawn;
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < 700; ++i)
+        ids.push_back(int(random() % 40));
+    Open(ids);
+    const RecordListModel& records = mBase->Records();
+    QVERIFY(!records.LayoutKnown()); // more than a change measures at once
+    QCOMPARE(KeptCountsDiffer(records), QString());
+    for (int step = 0; step < 300; ++step) {
+        const int count = records.Count();
+        const std::vector<int> rows = SomeRows(random, count, step % 10 == 0 ? 60 : 4);
+        QString done;
+        switch (random() % 10) {
+        case 0:
+            mBase->InsertRecords(int(random() % unsigned(count + 1)), contents(1 + step % 5),
+                                 QStringLiteral("Paste"), {});
+            done = QStringLiteral("insert");
+            break;
+        case 1:
+            mBase->DeleteRecords(rows, QStringLiteral("Delete"));
+            done = QStringLiteral("delete %1").arg(rows.size());
+            break;
+        case 2:
+            mBase->SetIDs(rows,
+                          std::vector<std::uint16_t>(rows.size(), std::uint16_t(random() % 40)),
+                          QStringLiteral("Set IDs"));
+            done = QStringLiteral("set IDs");
+            break;
+        case 3:
+            mBase->SetPictures(rows, pictures(int(rows.size())), QStringLiteral("Paste"));
+            done = QStringLiteral("set pictures");
+            break;
+        case 4:
+            mBase->MoveRecords(rows, random() % 2 ? 1 : -1, QStringLiteral("Move"));
+            done = QStringLiteral("move");
+            break;
+        case 5:
+            mBase->MoveRecordsTo(rows, int(random() % unsigned(count + 1)), QStringLiteral("Move"));
+            done = QStringLiteral("move to");
+            break;
+        case 6:
+            mBase->Reorder(OrderByID(records), QStringLiteral("Sort"), {});
+            done = QStringLiteral("sort");
+            break;
+        case 7:
+            mBase->DuplicateRecords(rows, QStringLiteral("Duplicate"));
+            done = QStringLiteral("duplicate");
+            break;
+        case 8:
+            mBase->History().undo();
+            done = QStringLiteral("undo");
+            break;
+        default:
+            mBase->History().redo();
+            done = QStringLiteral("redo");
+            break;
+        }
+        // Now and then an idle turn measures a share of the blocks.
+        if (step % 3 == 0)
+            QCoreApplication::processEvents();
+        const QString differs = KeptCountsDiffer(records);
+        QVERIFY2(differs.isEmpty(),
+                 qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(done, differs)));
+    }
+    QVERIFY(QTest::qWaitFor([&records] { return records.LayoutKnown(); }));
+    QCOMPARE(records.Unmeasured(), 0);
+    QCOMPARE(KeptCountsDiffer(records), QString());
+}
+
+void BaseDocumentTest::whetherInIDOrderFollowsEachKindOfEdit_data()
+{
+    QTest::addColumn<std::vector<int>>("ids");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("ordered");
+
+    using V = std::vector<int>;
+    // Each edit changes the neighbours of the rows it touches.
+    QTest::newRow("delete between two in order") << V{1, 5, 2} << "delete 1" << true;
+    QTest::newRow("delete between two out of order") << V{3, 5, 2} << "delete 1" << false;
+    QTest::newRow("delete the last out of order") << V{1, 2, 0} << "delete 2" << true;
+    QTest::newRow("insert out of order") << V{1, 3} << "insert 9 at 1" << false;
+    QTest::newRow("insert in order") << V{1, 3} << "insert 2 at 1" << true;
+    QTest::newRow("ID into order") << V{1, 5, 3} << "ID 2 at 1" << true;
+    QTest::newRow("ID out of order") << V{1, 2, 3} << "ID 0 at 2" << false;
+    QTest::newRow("move into order") << V{2, 1, 3} << "move 0 down" << true;
+    QTest::newRow("undone") << V{2, 1, 3} << "move 0 down, undo" << false;
+}
+
+void BaseDocumentTest::whetherInIDOrderFollowsEachKindOfEdit()
+{
+    QFETCH(std::vector<int>, ids);
+    QFETCH(QString, edit);
+    QFETCH(bool, ordered);
+
+    Open(ids);
+    const QStringList words = edit.split(QLatin1Char(' '));
+    const int first = words.at(1).toInt();
+    const int last = words.last().toInt();
+    if (words.front() == QStringLiteral("delete"))
+        mBase->DeleteRecords({first}, QStringLiteral("Delete"));
+    else if (words.front() == QStringLiteral("insert"))
+        mBase->InsertRecords(last, Records({first}), QStringLiteral("Paste"), {});
+    else if (words.front() == QStringLiteral("ID"))
+        mBase->SetIDs({last}, {std::uint16_t(first)}, QStringLiteral("Change ID"));
+    else
+        mBase->MoveRecords({first}, 1, QStringLiteral("Move record down"));
+    if (edit.endsWith(QStringLiteral("undo")))
+        mBase->History().undo();
+    QCOMPARE(mBase->Records().OrderedByID(), ordered);
+    QCOMPARE(IsOrderedByID(mBase->Records()), ordered);
+}
+
+// A row's duplicate-ID and same-picture marking changes with changes to
+// other rows: those rows are reported changed, and their data says so.
+void BaseDocumentTest::sharedIDsAndPicturesAreReportedToTheRowsHoldingThem()
+{
+    Open({1, 2, 3, 4, 5});
+    const RecordListModel& records = mBase->Records();
+    QSignalSpy changed(mBase->RecordRows(), &QAbstractItemModel::dataChanged);
+    const auto duplicate = [&records](int row) {
+        return records.index(row, 0).data(RecordListModel::DuplicateIDRole).toBool();
+    };
+    const auto shares = [&records](int row) {
+        return records.index(row, 0).data(RecordListModel::SharesPictureRole).toBool();
+    };
+
+    mBase->SetIDs({4}, {2}, QStringLiteral("Change ID"));
+    QCOMPARE(RowsReported(changed), (std::set<int>{1, 4}));
+    QVERIFY(duplicate(1) && duplicate(4) && !duplicate(0));
+    QCOMPARE(records.index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Row 2, ID 002, duplicate ID"));
+    changed.clear();
+    mBase->DeleteRecords({4}, QStringLiteral("Delete"));
+    QCOMPARE(RowsReported(changed), (std::set<int>{1}));
+    QVERIFY(!duplicate(1));
+
+    changed.clear();
+    mBase->SetPicture(3, records.Record(0).PicData, QStringLiteral("Paste"));
+    QCOMPARE(RowsReported(changed), (std::set<int>{0, 3}));
+    QVERIFY(shares(0) && shares(3) && !shares(1));
+    QCOMPARE(records.SharingPictures(), 2);
+    changed.clear();
+    mBase->DuplicateRecords({0}, QStringLiteral("Duplicate"));
+    QCOMPARE(records.SharingPictures(), 3);
+    QVERIFY(duplicate(0) && duplicate(1));
+    changed.clear();
+    mBase->History().undo();
+    QCOMPARE(records.SharingPictures(), 2);
+    QCOMPARE(RowsReported(changed), (std::set<int>{0}));
+    QVERIFY(!duplicate(0));
+    changed.clear();
+    mBase->History().undo();
+    QCOMPARE(RowsReported(changed), (std::set<int>{0, 3}));
+    QCOMPARE(records.SharingPictures(), 0);
+}
+
+void BaseDocumentTest::theFilterShowsRecordsSharingAPictureAsTheyChange()
+{
+    Open({1, 2, 3, 4});
+    RecordFilterModel shown(mBase->Records());
+    const auto shownRows = [&shown] {
+        std::vector<int> rows;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            rows.push_back(shown.mapToSource(shown.index(row, 0)).row());
+        return rows;
+    };
+    shown.SetSamePictureOnly(true);
+    QCOMPARE(shownRows(), std::vector<int>());
+    mBase->SetPicture(3, mBase->Records().Record(1).PicData, QStringLiteral("Paste"));
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    // With the duplicate IDs switch too, only those whose ID is shared as well.
+    mBase->SetIDs({3}, {2}, QStringLiteral("Change ID"));
+    mBase->SetIDs({0}, {3}, QStringLiteral("Change ID"));
+    shown.SetDuplicatesOnly(true);
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    mBase->History().undo();
+    mBase->History().undo();
+    QCOMPARE(shownRows(), std::vector<int>());
+    shown.SetDuplicatesOnly(false);
+    QCOMPARE(shownRows(), (std::vector<int>{1, 3}));
+    mBase->History().undo();
+    QCOMPARE(shownRows(), std::vector<int>());
 }
 
 QTEST_GUILESS_MAIN(BaseDocumentTest)

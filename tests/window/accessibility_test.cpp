@@ -4,7 +4,9 @@
 // panel's lines as text, and a name for every control.
 #include "windowtest.h"
 
+#include "basebytes.h"
 #include "capacitypanel.h"
+#include "displaytext.h"
 #include "flyingedit.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
@@ -79,6 +81,7 @@ private slots:
     void thePanelsLinesAreText();
     void everyControlHasAName();
     void overviewCellsAreReadWithTheirSelection();
+    void rowsSayWhenTheyAreLeftOutOrTheirIDIsUsedTwice();
 };
 
 void AccessibilityTest::rowsAreReadByNumberAndID()
@@ -144,6 +147,61 @@ void AccessibilityTest::overviewCellsAreReadWithTheirSelection()
     QVERIFY(ItemSelected(overview->Grid(), QStringLiteral("Row 1, ID 003")));
     QVERIFY(!ItemSelected(overview->Grid(), QStringLiteral("Row 2, ID 004")));
     QVERIFY(ItemSelected(overview->Grid(), QStringLiteral("Row 3, ID 005")));
+}
+
+// Every row's name says when a save would leave it out and when another
+// record uses its ID, in the list and in the overview's cells, and follows
+// changes to other rows that change it.
+void AccessibilityTest::rowsSayWhenTheyAreLeftOutOrTheirIDIsUsedTwice()
+{
+    // Pictures that do not compress: some hundred fit under the limit.
+    std::vector<RecordContent> records;
+    for (int i = 0; i < 120; ++i)
+        records.push_back({std::uint16_t(i + 1), RandomPicture(unsigned(i + 1))});
+    records[2].id = 500;
+    records[5].id = 500;
+    AddRecordContents(*mForm, records);
+    const int limit = mForm->Records().Layout().firstLeftOut;
+    QVERIFY(limit > 6 && limit < 116);
+    const auto name = [this](int row) { return ItemNames(mForm->LBQuillon).at(row); };
+    const auto leftOutName = [](int row, const char* id, const char* more = "") {
+        return QStringLiteral("Row %1, ID %2%3, left out").arg(row + 1).arg(id, more);
+    };
+    QCOMPARE(name(0), QStringLiteral("Row 1, ID 001"));
+    QCOMPARE(name(2), QStringLiteral("Row 3, ID 500, duplicate ID"));
+    QCOMPARE(name(5), QStringLiteral("Row 6, ID 500, duplicate ID"));
+    QCOMPARE(name(limit - 1), QStringLiteral("Row %1, ID %2").arg(limit).arg(IdText(limit)));
+    QCOMPARE(name(limit), leftOutName(limit, qPrintable(IdText(limit + 1))));
+    QCOMPARE(name(119), leftOutName(119, "120"));
+
+    // Another record takes the ID of the last: both duplicates, one left out.
+    mForm->Base().SetIDs({0}, {120}, QStringLiteral("Change ID"));
+    QCOMPARE(name(0), QStringLiteral("Row 1, ID 120, duplicate ID"));
+    QCOMPARE(name(119), leftOutName(119, "120", ", duplicate ID"));
+    // One of the pair changes its ID: the other is no duplicate any more.
+    mForm->Base().SetIDs({5}, {6}, QStringLiteral("Change ID"));
+    QCOMPARE(name(2), QStringLiteral("Row 3, ID 500"));
+    // Rows deleted in front of the limit let the first rows after it in.
+    mForm->Base().DeleteRecords({1, 3, 4}, QStringLiteral("Delete records"));
+    const int now = mForm->Records().Layout().firstLeftOut;
+    QVERIFY(now > limit - 3);
+    // Read from the role the list's items are named by: Qt 6.4's accessible
+    // list keeps the items it made before rows were taken out at their old
+    // places (a model reset makes them anew).
+    const auto role = [this](int row) {
+        return mForm->LBQuillon->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(role(limit - 3),
+             QStringLiteral("Row %1, ID %2").arg(limit - 2).arg(IdText(limit + 1)));
+    QCOMPARE(role(now), leftOutName(now, qPrintable(IdText(now + 4))));
+
+    // The overview's cells are read the same way.
+    OverviewWindow* overview = OpenOverview(*mForm);
+    QVERIFY(overview);
+    const QStringList cells = ItemNames(overview->Grid());
+    QCOMPARE(cells.size(), 117);
+    QCOMPARE(cells.front(), QStringLiteral("Row 1, ID 120, duplicate ID"));
+    QCOMPARE(cells.back(), leftOutName(116, "120", ", duplicate ID"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -270,6 +271,11 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
     const QImage saved = DrawnRow(mForm->LBQuillon, 0);
     const QImage leftOut = DrawnRow(mForm->LBQuillon, last);
     QVERIFY(leftOut != saved);
+    // The panel's bar is red past the limit, in the window's colour within it.
+    const auto* bar = mForm->CapacityPanel1->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    const QColor within = mForm->CapacityPanel1->palette().color(QPalette::Highlight);
+    QCOMPARE(bar->palette().color(QPalette::Highlight), QColor(176, 32, 32));
 
     // Once a record before it goes, it fits and is drawn as any other row.
     ClickRow(mForm->LBQuillon, 1);
@@ -277,9 +283,11 @@ void CapacityTest::rowsPastTheLimitAreDrawnApart()
     QCOMPARE(mForm->Records().Layout().leftOut, 0);
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
     QCOMPARE(DrawnRow(mForm->LBQuillon, last - 1), saved);
+    QCOMPARE(bar->palette().color(QPalette::Highlight), within);
     Press(Qt::Key_Z);
     QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
     QCOMPARE(DrawnRow(mForm->LBQuillon, last), leftOut);
+    QCOMPARE(bar->palette().color(QPalette::Highlight), QColor(176, 32, 32));
 
     // For the eye: the panel and the end of the list, with three rows left
     // out and the last one selected.

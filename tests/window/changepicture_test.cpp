@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,8 @@ private slots:
     void aReadCutShortByClosingGoesOnWhenReopened();
     void refusedFilesShowNothing_data();
     void refusedFilesShowNothing();
+    void okTakesThePictureThePaneReadUnlessTheFileChanged_data();
+    void okTakesThePictureThePaneReadUnlessTheFileChanged();
 
 private:
     // Runs body in Change picture's dialog, opened with the button, and
@@ -394,6 +397,55 @@ void ChangePictureTest::refusedFilesShowNothing()
             return QStringLiteral("a refused file shows ") + PreviewText(dialog);
         return {};
     });
+}
+
+void ChangePictureTest::okTakesThePictureThePaneReadUnlessTheFileChanged_data()
+{
+    QTest::addColumn<bool>("touched"); // the file's time set anew after it was rewritten
+    QTest::newRow("unchanged as far as the disk says") << false;
+    QTest::newRow("changed since the pane read it") << true;
+}
+
+// OK gives the record the picture the pane read for the file under the
+// cursor, without reading the file again; a file that changed on the disk
+// since is read again. The file is rewritten with another picture of the
+// same size, its time set back or not: which picture the record takes shows
+// which read it came from.
+void ChangePictureTest::okTakesThePictureThePaneReadUnlessTheFileChanged()
+{
+    QFETCH(bool, touched);
+    const QString path = Path(QStringLiteral("chosen.bmp"));
+    const QImage read = PhotoLike(60, 50, 1);
+    const QImage rewritten = PhotoLike(60, 50, 2);
+    QVERIFY(read.save(path, "bmp"));
+    const QDateTime written = QFileInfo(path).lastModified();
+    AddRecords(*mForm, {7});
+    ClickRow(mForm->LBQuillon, 0);
+    QString failure;
+    ModalAnswers answers(mForm.get());
+    answers.Do([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        auto* pane = dialog ? dialog->findChild<ConvertPane*>() : nullptr;
+        if (!pane || !Activate(dialog)) {
+            failure = QStringLiteral("no dialog with a choices pane");
+            return false;
+        }
+        dialog->selectNameFilter(QStringLiteral("All files (*.*)"));
+        if (!ClickFile(*dialog, path) || !Settled(*pane) || !pane->Converted())
+            failure = QStringLiteral("the picture is not shown");
+        QFile file(path);
+        if (!rewritten.save(path, "bmp") || !file.open(QIODevice::ReadWrite) ||
+            !file.setFileTime(touched ? written.addSecs(5) : written,
+                              QFileDevice::FileModificationTime))
+            failure = QStringLiteral("the file was not rewritten");
+        file.close();
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+    });
+    QTest::mouseClick(mForm->BtnChangePicture, Qt::LeftButton);
+    QVERIFY2(answers.Finished() && failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(mForm->Records().Record(0).PicData,
+             Converted(touched ? rewritten : read, mForm->Choices()));
 }
 
 QTEST_MAIN(ChangePictureTest)
