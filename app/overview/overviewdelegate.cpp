@@ -40,7 +40,8 @@ QSize OverviewDelegate::CellSize(const QFont& font) const
 
 QSize OverviewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return CellSize(option.font);
+    const QSize cell = CellSize(option.font);
+    return {std::max(cell.width(), mCellWidth), cell.height()};
 }
 
 QRect OverviewDelegate::PictureFrame(const QRect& cell) const

@@ -23,8 +23,12 @@ public:
     int Zoom() const { return mZoom; }
     // Held to kMinZoom..kMaxZoom; the cells change size.
     void SetZoom(int zoom);
-    // Every cell's size at the zoom, for a view whose cells are all alike.
+    // Every cell's own size at the zoom, for a view whose cells are all
+    // alike.
     QSize CellSize(const QFont& font) const;
+    // The width the view gives each cell, at least CellSize's: the picture
+    // and the texts are centred in it.
+    void SetCellWidth(int width) { mCellWidth = width; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -36,4 +40,5 @@ private:
     const RecordListModel& mRecords;
     const RecordFilterModel& mShown;
     int mZoom = 2;
+    int mCellWidth = 0;
 };

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // A drag of cells: the records in the editor's own format for any program,
@@ -92,7 +94,7 @@ void OverviewGrid::Select(const std::vector<int>& rows, int current)
 void OverviewGrid::SetZoom(int zoom)
 {
     mDelegate.SetZoom(zoom);
-    setGridSize(mDelegate.CellSize(font()));
+    FitCellsToWidth();
     // A grid not shown yet is laid out once it is, at the size it then has:
     // laying out thousands of cells for a size about to change would be
     // thrown away.
@@ -102,6 +104,31 @@ void OverviewGrid::SetZoom(int zoom)
     doItemsLayout();
     if (current.isValid())
         scrollTo(current);
+}
+
+QSize OverviewGrid::CellSize() const
+{
+    return mDelegate.CellSize(font());
+}
+
+void OverviewGrid::FitCellsToWidth()
+{
+    // As many cells as fit across, and the room left over shared out
+    // between them, so that no strip stays unused at the right.
+    const QSize cell = CellSize();
+    // The view wraps a line before a cell that would reach the last pixel.
+    const int width = viewport()->width() - 1;
+    const int columns = std::max(1, width / cell.width());
+    const QSize grid(std::max(cell.width(), width / columns), cell.height());
+    mDelegate.SetCellWidth(grid.width());
+    if (grid != gridSize())
+        setGridSize(grid);
+}
+
+void OverviewGrid::resizeEvent(QResizeEvent* event)
+{
+    FitCellsToWidth();
+    QListView::resizeEvent(event);
 }
 
 void OverviewGrid::wheelEvent(QWheelEvent* event)

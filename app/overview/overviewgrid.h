@@ -32,6 +32,9 @@ public:
 
     // Sets the pictures' zoom and lays the cells out again.
     void SetZoom(int zoom);
+    // A cell's own size at the zoom; the grid's cells are as high and may be
+    // wider, sharing out the width the cells leave.
+    QSize CellSize() const;
 
     std::function<void(const std::vector<int>& rows, int gap)> OnMoveTo;
     std::function<bool(const QStringList& files)> CanTakeFiles;
@@ -41,6 +44,7 @@ signals:
     void ZoomRequested(int zoom);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -50,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The grid's cells widened to share out the width the cells leave.
+    void FitCellsToWidth();
     // The base's row the cells dropped at `at` go in front of.
     int GapAt(QPoint at) const;
     // Whether the drag is one of this grid's own cells.

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +77,11 @@ QWidget* OverviewWindow::MakeFilterBar()
     mFilterText->setPlaceholderText(tr("all; or such as 7, 100-199 or 1, 5, 9-12"));
     mFilterText->setClearButtonEnabled(true);
     mFilterText->setAccessibleName(tr("IDs to show"));
+    // The field's own clear button, which Qt leaves without a name.
+    for (QToolButton* clear : mFilterText->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(tr("Clear the IDs"));
+        clear->setToolTip(tr("Clear the IDs: every record shows"));
+    }
     auto* label = new QLabel(tr("&IDs:"), bar);
     label->setBuddy(mFilterText);
     mDuplicates = new QCheckBox(tr("&Duplicate IDs"), bar);
@@ -134,6 +140,8 @@ void OverviewWindow::MakeActions()
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, nullptr);
     make(ZoomOut, "ZoomOut", tr("Zoom &out"), {QKeySequence(QKeySequence::ZoomOut)}, nullptr);
     make(FindIDs, "FindIDs", tr("&Find IDs"), {QKeySequence::Find}, nullptr);
+    make(Close, "Close", tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, nullptr);
+    connect(Close, &QAction::triggered, this, &QWidget::close);
 
     const auto plural = [this](const char* one, const char* many) {
         return Plural(qint64(mGrid->SelectedRows().size()), one, many);
@@ -163,6 +171,9 @@ void OverviewWindow::MakeActions()
 
 void OverviewWindow::MakeMenus()
 {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("OverviewFile"));
+    file->addAction(Close);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("OverviewEdit"));
     edit->addActions({Undo, Redo});
@@ -198,7 +209,7 @@ void OverviewWindow::BindDocument()
         UpdateCommands();
     };
     QItemSelectionModel* selection = mGrid->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, this, update);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, recount);
     connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
         UpdateCommands();
         emit CurrentRowChanged(mGrid->CurrentRow());
@@ -275,8 +286,14 @@ void OverviewWindow::UpdateCommands()
 
 void OverviewWindow::ShowCount()
 {
-    mShownCount->setText(tr("Shows %1 of %2 records")
-                             .arg(Grouped(mShown->rowCount()), Grouped(mBase.Records().Count())));
+    QString text = tr("Shows %1 of %2 records")
+                       .arg(Grouped(mShown->rowCount()), Grouped(mBase.Records().Count()));
+    qsizetype selected = 0;
+    for (const QItemSelectionRange& range : mGrid->selectionModel()->selection())
+        selected += range.height();
+    if (selected > 0)
+        text += tr(", %1 selected").arg(Grouped(selected));
+    mShownCount->setText(text);
 }
 
 void OverviewWindow::TakeFilterText(const QString& text)

@@ -46,7 +46,7 @@ public:
     QLineEdit* FilterText() const { return mFilterText; }
     QCheckBox* DuplicatesOnly() const { return mDuplicates; }
     QCheckBox* LeftOutOnly() const { return mLeftOut; }
-    // "Shows 12 of 4,333 records".
+    // "Shows 12 of 4,333 records", and ", 3 selected" with cells selected.
     QLabel* ShownCount() const { return mShownCount; }
 
     // Shows the window, or raises it when it is shown.
@@ -74,6 +74,7 @@ public:
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
     QAction* FindIDs = nullptr;
+    QAction* Close = nullptr;
 
 signals:
     void CurrentRowChanged(int row);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -13,7 +14,7 @@
 
 #include <new>
 
-ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* parent)
+ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* source, QWidget* parent)
     : QWidget(parent), mChoices(choices)
 {
     setObjectName(QStringLiteral("ConvertPane"));
@@ -43,16 +44,24 @@ ConvertPane::ConvertPane(ConvertChoices& choices, QWidget* parent)
     mEnlarged = new PreviewBox(this);
     mEnlarged->setObjectName(QStringLiteral("ConvertedEnlarged"));
     mEnlarged->setFixedSize(3 * kPictureWidth, 3 * kPictureHeight);
+    // What the picture becomes beside the picture itself, the choices under
+    // both: the pane is no taller than it must be, so that the whole of it
+    // shows on a small or scaled screen (640 x 512 logical pixels).
+    auto* becomes = new QGridLayout;
+    becomes->addWidget(new QLabel(tr("Becomes:"), this), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    becomes->addWidget(Framed(mNatural), 0, 1, Qt::AlignRight | Qt::AlignTop);
+    becomes->addWidget(Framed(mEnlarged), 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* pictures = new QHBoxLayout;
-    pictures->addWidget(Framed(mNatural), 0, Qt::AlignTop);
-    pictures->addWidget(Framed(mEnlarged), 0, Qt::AlignTop);
+    pictures->setSpacing(4);
+    if (source)
+        pictures->addWidget(source, 0, Qt::AlignTop);
+    pictures->addLayout(becomes);
     pictures->addStretch();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(form);
-    column->addWidget(new QLabel(tr("Becomes:"), this));
     column->addLayout(pictures);
+    column->addLayout(form);
     ShowConverted();
 }
 

@@ -15,9 +15,10 @@ class QComboBox;
 class QSpinBox;
 
 // The conversion choices of Change picture, shown beside the file list of its
-// dialog: scale, levels and fit to choose from, contrast and brightness from
-// -100 to 100, invert; under them the picture the file under the cursor
-// becomes with them, at its natural size and three times enlarged.
+// dialog: the picture the file under the cursor becomes with them, at its
+// natural size and three times enlarged, beside the picture itself; under
+// them the choices: scale, levels and fit to choose from, contrast and
+// brightness from -100 to 100, invert.
 //
 // The source is held as given (the whole picture, read once); a change of a
 // choice only converts it again. Changes are gathered: a conversion runs once
@@ -31,7 +32,8 @@ class QSpinBox;
 class ConvertPane final : public QWidget {
     Q_OBJECT
 public:
-    ConvertPane(ConvertChoices& choices, QWidget* parent);
+    // source: what shows the picture itself, laid beside what it becomes.
+    ConvertPane(ConvertChoices& choices, QWidget* source, QWidget* parent);
 
     // The picture the choices are shown on; a null image shows nothing at
     // once. Best given in 32-bit RGB (as PictureReader gives it): another

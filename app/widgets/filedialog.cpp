@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kPreviewSide = 150;
+constexpr int kPreviewSide = 136;
 
 // Hides a popup that opens while its dialog is hidden.
 class PopupOfHiddenDialog final : public QObject {
@@ -64,11 +64,13 @@ public:
         return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
     }
 
+    // The pane is short enough to need no scroll bar on any screen the
+    // dialog fits (640 x 512 logical pixels and up), so the least width has
+    // no room for one: it would widen the dialog past such a screen.
     QSize minimumSizeHint() const override
     {
         const QSize pane = widget()->minimumSizeHint();
-        return {pane.width() + verticalScrollBar()->sizeHint().width(),
-                std::min(pane.height(), 4 * fontMetrics().height())};
+        return {pane.width(), std::min(pane.height(), 4 * fontMetrics().height())};
     }
 };
 
@@ -245,10 +247,13 @@ void FileDialog::BuildNumberChoice()
         text->setBuddy(mNumberBox);
         label = text;
     }
-    // Below the file type, in its columns.
-    const int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(mNumberBox, row, 1, Qt::AlignLeft);
+    // Below the file type, across its label and box: a label longer than
+    // "Files of type:" would widen the dialog beyond a small screen.
+    auto* line = new QHBoxLayout;
+    line->addWidget(label);
+    line->addWidget(mNumberBox);
+    line->addStretch();
+    grid->addLayout(line, grid->rowCount(), 0, 1, 2);
 }
 
 void FileDialog::AddPicturePreview(ConvertChoices* choices)
@@ -272,19 +277,24 @@ void FileDialog::BuildPicturePreview()
     auto* pane = new QWidget;
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
-    mPreview = new QLabel(pane);
+    auto* source = new QWidget(pane);
+    auto* sourceColumn = new QVBoxLayout(source);
+    sourceColumn->setContentsMargins(0, 0, 0, 0);
+    mPreview = new QLabel(source);
     mPreview->setObjectName(QStringLiteral("PicturePreview"));
     mPreview->setFixedSize(kPreviewSide, kPreviewSide);
     mPreview->setFrameStyle(QFrame::Box | QFrame::Sunken);
     mPreview->setAlignment(Qt::AlignCenter);
-    mPreviewSize = new QLabel(pane);
+    mPreviewSize = new QLabel(source);
     mPreviewSize->setObjectName(QStringLiteral("PicturePreviewSize"));
     mPreviewSize->setAlignment(Qt::AlignCenter);
-    column->addWidget(mPreview, 0, Qt::AlignHCenter);
-    column->addWidget(mPreviewSize);
+    sourceColumn->addWidget(mPreview, 0, Qt::AlignHCenter);
+    sourceColumn->addWidget(mPreviewSize);
     if (mChoices) {
-        mConvert = new ConvertPane(*mChoices, pane);
+        mConvert = new ConvertPane(*mChoices, source, pane);
         column->addWidget(mConvert);
+    } else {
+        column->addWidget(source);
     }
     column->addStretch();
     grid->addWidget(new PaneScrollArea(pane, mDialog), 0, grid->columnCount(), grid->rowCount(), 1);

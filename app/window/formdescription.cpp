@@ -327,6 +327,8 @@ void TForm1::CreateRecordGroup()
 {
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Quillon "), centralWidget()), "GroupBox1", 8,
                       9, 350, 333);
+    // The caption's spaces are for the eye only.
+    GroupBox1->setAccessibleName(QStringLiteral("Quillon"));
 
     LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
     LBQuillon->setModel(mBase->RecordRows());
@@ -369,6 +371,7 @@ void TForm1::CreateBlockGroup()
 {
     GroupBox2 = Place(new QGroupBox(QStringLiteral(" BlockList "), centralWidget()), "GroupBox2",
                       366, 9, 119, 333);
+    GroupBox2->setAccessibleName(QStringLiteral("BlockList"));
 
     LBBlockList = Place(new OwnerDrawList(GroupBox2), "LBBlockList", 10, 20, 100, 301);
     // Ten rows without text, drawn from the block list.

@@ -14,6 +14,7 @@
 #include "tform1.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 
@@ -50,7 +51,8 @@ bool ItemSelected(QWidget* list, const QString& name)
     return false;
 }
 
-// The controls of window a screen reader reaches that have no name.
+// The controls of window a screen reader reaches that have no name, or a
+// name with spaces round it.
 QStringList Unnamed(QWidget* window)
 {
     QStringList unnamed;
@@ -59,11 +61,13 @@ QStringList Unnamed(QWidget* window)
             continue;
         const bool reached = control->focusPolicy() != Qt::NoFocus ||
                              qobject_cast<QLabel*>(control) || control->inherits("PreviewBox") ||
-                             control->inherits("QStatusBar") || control->inherits("QGroupBox");
+                             control->inherits("QStatusBar") || control->inherits("QGroupBox") ||
+                             control->inherits("QAbstractButton");
         const auto* label = qobject_cast<QLabel*>(control);
         if (!reached || (label && label->text().isEmpty()))
             continue;
-        if (NameOf(control).trimmed().isEmpty())
+        const QString name = NameOf(control);
+        if (name.trimmed().isEmpty() || name != name.trimmed())
             unnamed << control->objectName() + QStringLiteral(" (") +
                            QString::fromLatin1(control->metaObject()->className()) +
                            QStringLiteral(")");
@@ -132,6 +136,8 @@ void AccessibilityTest::everyControlHasAName()
 
     QTest::keyClick(mForm.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(mForm->Overview());
+    // The filter's clear button shows once there is something to clear.
+    mForm->Overview()->FilterText()->setText(QStringLiteral("7"));
     QCOMPARE(Unnamed(mForm->Overview()), QStringList());
 }
 

@@ -31,6 +31,16 @@ qreal Scale()
     return QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
+// The screens in device pixels: 1280 x 1024 and 1600 x 1000 at every scale,
+// 1024 x 768 at scale 1 only (scaled, it is smaller than any dialog's least).
+std::vector<QSize> Screens()
+{
+    std::vector<QSize> screens = {{1280, 1024}, {1600, 1000}};
+    if (Scale() == 1)
+        screens.push_back({1024, 768});
+    return screens;
+}
+
 // The four greys a record's picture is made of.
 bool IsOneOfTheGreys(QRgb pixel)
 {
@@ -132,10 +142,7 @@ void DialogFitTest::dialogsOpenWithinTheScreen_data()
 {
     QTest::addColumn<QSize>("screen"); // in device pixels
     QTest::addColumn<QString>("dialog");
-    std::vector<QSize> screens = {{1280, 1024}};
-    if (Scale() == 1)
-        screens.push_back({1024, 768});
-    for (const QSize screen : screens)
+    for (const QSize screen : Screens())
         for (const auto& [dialog, open] : Openers())
             QTest::addRow("%s on %dx%d at scale %g", qPrintable(dialog), screen.width(),
                           screen.height(), Scale())
@@ -156,6 +163,10 @@ void DialogFitTest::dialogsOpenWithinTheScreen()
         faults = Unreachable(shown);
         if (shown->screen() != mForm->screen())
             faults << QStringLiteral("on another screen than its window");
+        // What a picture becomes shows whole, with no scrolling.
+        for (const PreviewBox* result : shown->findChildren<PreviewBox*>())
+            if (result->visibleRegion().boundingRect() != result->rect())
+                faults << result->objectName() + QStringLiteral(" is not shown whole");
         // For the eye: the dialog as it opened on this screen.
         shown->grab().save(QStringLiteral(SCREENSHOT_DIR "/glintbook-fit-%1-%2x%3-x%4.png")
                                .arg(dialog)
@@ -173,9 +184,8 @@ void DialogFitTest::dialogsOpenWithinTheScreen()
 void DialogFitTest::theOverviewOpensWithinTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
-    if (Scale() == 1)
-        QTest::newRow("1024 x 768") << QSize(1024, 768);
+    for (const QSize screen : Screens())
+        QTest::addRow("%d x %d", screen.width(), screen.height()) << screen;
 }
 
 void DialogFitTest::theOverviewOpensWithinTheScreen()
@@ -187,10 +197,16 @@ void DialogFitTest::theOverviewOpensWithinTheScreen()
     QVERIFY(overview && QTest::qWaitForWindowExposed(overview));
     const QStringList faults = Unreachable(overview);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    // It uses the screen, not the main window's size.
+    // It takes the same share of the screen at every scale: four fifths of
+    // its available area in logical pixels, whatever the main window's size.
     const QRect available = overview->screen()->availableGeometry();
-    QVERIFY(overview->width() > available.width() / 2);
-    QVERIFY(overview->height() > available.height() / 2);
+    QVERIFY2(qAbs(overview->width() - available.width() * 4 / 5) <= 1 &&
+                 qAbs(overview->height() - available.height() * 4 / 5) <= 1,
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                            .arg(overview->width())
+                            .arg(overview->height())
+                            .arg(available.width())
+                            .arg(available.height())));
 }
 
 void DialogFitTest::resultPicturesAreDrawnInTheFourGreys()

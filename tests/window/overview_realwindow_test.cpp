@@ -360,14 +360,18 @@ void OverviewRealWindowTest::cellsMovedDownAndFoundByATypedFilter()
     // The filter typed into its field: the count line follows each key, and
     // the cells shown are those of IDs 3 to 9, in the base's order.
     QLabel* count = overview->ShownCount();
-    QCOMPARE(count->text(), QStringLiteral("Shows 40 of 40 records"));
+    QCOMPARE(count->text(), QStringLiteral("Shows 40 of 40 records, 3 selected"));
     QLineEdit* filter = overview->FilterText();
     QVERIFY(XClick(filter, filter->rect().center()));
     QTRY_VERIFY_WITH_TIMEOUT(filter->hasFocus(), kXPatience);
     QVERIFY(XType(QStringLiteral("3")));
-    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 1 of 40 records"), kXPatience);
+    // Of the three selected, ID 3's cell is the one shown, and the one that
+    // stays selected.
+    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 1 of 40 records, 1 selected"),
+                              kXPatience);
     QVERIFY(XType(QStringLiteral("-9")));
-    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 7 of 40 records"), kXPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 7 of 40 records, 1 selected"),
+                              kXPatience);
     std::vector<int> shownIds;
     for (int cell = 0; cell < overview->Shown().rowCount(); ++cell)
         shownIds.push_back(moved[std::size_t(
@@ -381,7 +385,8 @@ void OverviewRealWindowTest::cellsMovedDownAndFoundByATypedFilter()
 
     // Emptied again, all show.
     QVERIFY(XKeys(QStringLiteral("ctrl+f BackSpace")));
-    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 40 of 40 records"), kXPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("Shows 40 of 40 records, 1 selected"),
+                              kXPatience);
 
     const ReadBack saved = CloseAndSave(base);
     QVERIFY(saved.ok);

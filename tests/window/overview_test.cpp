@@ -256,7 +256,7 @@ void OverviewTest::opensByKeysBesideTheMainWindow()
     // at the size the user gave it.
     QVERIFY(!overview->isActiveWindow());
     QCOMPARE(OpenOverview(*mForm), overview);
-    overview->close();
+    Press(Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!overview->isVisible());
     mForm->LBQuillon->setFocus();
     QCOMPARE(OpenOverview(*mForm), overview);
@@ -286,11 +286,14 @@ void OverviewTest::cellsReflowWhenTheWindowIsResized()
     const int wide = Columns(grid, 40);
     QVERIFY2(narrow >= 2 && wide > narrow,
              qPrintable(QStringLiteral("%1 then %2 columns").arg(narrow).arg(wide)));
-    // The cells fill the width, in row order from left to right, then line
+    // The cells fill the width, the room left shared out between them: no
+    // more room right of the last cell than left of the first (but for what
+    // the sharing rounds away), in row order from left to right, then line
     // by line.
-    QVERIFY(CellRect(grid, wide - 1).right() < grid->viewport()->width());
-    QVERIFY(CellRect(grid, wide - 1).right() + grid->gridSize().width() >=
-            grid->viewport()->width());
+    const int leftRoom = CellRect(grid, 0).left();
+    const int rightRoom = grid->viewport()->width() - 1 - CellRect(grid, wide - 1).right();
+    QVERIFY2(rightRoom >= 0 && rightRoom <= leftRoom + wide,
+             qPrintable(QStringLiteral("%1 left, %2 right").arg(leftRoom).arg(rightRoom)));
     for (int row = 1; row < 40; ++row) {
         const QRect before = CellRect(grid, row - 1);
         const QRect cell = CellRect(grid, row);
@@ -407,10 +410,12 @@ void OverviewTest::zoomFollowsCtrlWheelAndKeys()
             TypeKeys(QStringLiteral("{%1}").arg(input));
     }
     QCOMPARE(GridShowsTheBase(grid, zoom), QString());
-    // The cells are as wide as the picture and its frame at least, and no
-    // wider than they need to be for it and a margin.
-    const QSize cell = CellRect(grid, 0).size();
+    // A cell's own size is as wide as the picture and its frame at least,
+    // and no wider than they need to be for it and a margin; the grid gives
+    // each at least that.
+    const QSize cell = grid->CellSize();
     QVERIFY(cell.width() >= 48 * zoom + 2 && cell.width() < 48 * zoom + 2 + 48);
+    QVERIFY(CellRect(grid, 0).width() >= cell.width());
     QCOMPARE(mOverview->ZoomIn->isEnabled(), zoom < 3);
     QCOMPARE(mOverview->ZoomOut->isEnabled(), zoom > 1);
 }
@@ -561,7 +566,7 @@ void OverviewTest::selectionAsInAFileManager()
     OverviewGrid* grid = mOverview->Grid();
     // Four cells a line: Shift+click ranges run over lines.
     mOverview->resize(
-        grid->gridSize().width() * 4 + 40 + grid->verticalScrollBar()->sizeHint().width(), 600);
+        grid->CellSize().width() * 4 + 40 + grid->verticalScrollBar()->sizeHint().width(), 600);
     QTRY_COMPARE(Columns(grid, 20), 4);
     for (const QString& step : steps) {
         if (step.startsWith(u'{')) {
@@ -582,6 +587,9 @@ void OverviewTest::selectionAsInAFileManager()
         ClickCell(grid, row.toInt(), modifiers);
     }
     QCOMPARE(SelectionDiffers(rows, current), QString());
+    QCOMPARE(mOverview->ShownCount()->text(),
+             rows.empty() ? QStringLiteral("Shows 20 of 20 records")
+                          : QStringLiteral("Shows 20 of 20 records, %1 selected").arg(rows.size()));
     // As it is drawn: the selected cells in the highlight.
     const QRgb highlight = grid->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     for (int row = 0; row < 20; ++row) {
@@ -622,7 +630,7 @@ void OverviewTest::aRubberBandSelectsTheCellsItCrosses()
     QVERIFY(OpenWith(Range(100, 119)));
     OverviewGrid* grid = mOverview->Grid();
     mOverview->resize(
-        grid->gridSize().width() * 4 + 40 + grid->verticalScrollBar()->sizeHint().width(), 600);
+        grid->CellSize().width() * 4 + 40 + grid->verticalScrollBar()->sizeHint().width(), 600);
     QTRY_COMPARE(Columns(grid, 20), 4);
     ClickCell(grid, 19);
     // From empty space right of the cells, up and left over the middle of
@@ -745,8 +753,9 @@ void OverviewTest::everyChangeShowsInBothWindows()
     QCOMPARE(RowIDs(*mForm), ids);
     QCOMPARE(ListShowsTheBase(), QString());
     QCOMPARE(GridShowsTheBase(grid, 2), QString());
-    QCOMPARE(mOverview->ShownCount()->text(),
-             QStringLiteral("Shows %1 of %1 records").arg(ids.size()));
+    const QString count = mOverview->ShownCount()->text();
+    QVERIFY2(count.startsWith(QStringLiteral("Shows %1 of %1 records").arg(ids.size())),
+             qPrintable(count));
 }
 
 QTEST_MAIN(OverviewTest)

@@ -206,8 +206,10 @@ bool StartTestsInProgram(std::function<int()> runTests)
             QCoreApplication::exit(1);
             return;
         }
-        if (TForm1* form = MainWindow())
-            form->Exit1->trigger();
+        // The tests leave changes unsaved, which Exit would ask about: the
+        // program ends without the question (the tests that end it as a
+        // user does answer it).
+        QCoreApplication::exit(0);
     });
     return true;
 }
