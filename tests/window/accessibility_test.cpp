@@ -14,8 +14,8 @@
 #include "tform1.h"
 
 #include <QAccessible>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {

@@ -6,8 +6,8 @@
 // Qt's offscreen platform gives the test programs that use this the screens
 // of screens.json (through QT_QPA_PLATFORM=offscreen:configfile=...): screen
 // "A" of 1280 x 1024 pixels, the primary one, screen "B" of 1024 x 768 right
-// of it and screen "C" of 1600 x 1000 right of that. Run with QT_SCALE_FACTOR, their sizes in Qt's logical pixels
-// are that much smaller, as on a user's scaled screen.
+// of it and screen "C" of 1600 x 1000 right of that. Run with QT_SCALE_FACTOR, their sizes in Qt's
+// logical pixels are that much smaller, as on a user's scaled screen.
 #include <QSize>
 #include <QStringList>
 
