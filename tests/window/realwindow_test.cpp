@@ -12,6 +12,7 @@
 #include "convertpane.h"
 #include "flyingedit.h"
 #include "lzodll.h"
+#include "overviewwindow.h"
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
 #include "recordpreview.h"
@@ -220,6 +221,8 @@ private slots:
     void picturesImportedByTypedNamesInTheOrderOfTheirNames();
     void screenshotOfChangePictureWithItsChoices();
     void screenshotOfTheWindowHoldingABase();
+    void theFocusComesBackAfterAQuestionWithTheOverviewOpen();
+    void unsavedWorkIsNotSetAsideWithoutAWord();
 
 private:
     QString Path(const QString& name) const { return mDir.filePath(name); }
@@ -585,6 +588,79 @@ void RealWindowTest::screenshotOfTheWindowHoldingABase()
     }
     const QPoint preview = mForm->PaintBox1->mapTo(mForm, QPoint(0, 0));
     QVERIFY(Holds(shot, ThreeTimesEnlarged(mForm->Records().Record(1).Image()), preview));
+}
+
+void RealWindowTest::theFocusComesBackAfterAQuestionWithTheOverviewOpen()
+{
+    const QString base = Path(QStringLiteral("focus.bin"));
+    QVERIFY(WriteBase(base, {7, 8}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XKeys(QStringLiteral("ctrl+shift+o")));
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->Overview() && mForm->Overview()->isActiveWindow(), kXPatience);
+    // Back in the main window, the overview open behind it (it covers most of
+    // the screen, so the window is raised as the desktop's task switcher
+    // would), and a row clicked.
+    mForm->raise();
+    mForm->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 0, kXPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->Overview()->isVisible(), kXPatience);
+
+    // Export picture... over a file that is there: Qt's question, Yes.
+    const QString there = Path(QStringLiteral("there.png"));
+    QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(there));
+    // The question opens inside the file dialog's Enter, so its answer waits
+    // from the start.
+    XModalAnswer replace(
+        [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+        [] { return XKeys(QStringLiteral("alt+y")); });
+    XFileDialogAnswer answer(there);
+    QVERIFY(XKeys(QStringLiteral("ctrl+shift+e")));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done(), kXPatience);
+    QVERIFY(!answer.Failed());
+    QTRY_VERIFY_WITH_TIMEOUT(replace.Done(), kXPatience);
+    QVERIFY(!replace.Failed());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(QImage(there).size(), QSize(48, 50), kXPatience);
+    // The keys are the main window's list's again, not the overview's.
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(XKeys(QStringLiteral("Down")));
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
+    mForm->Overview()->close();
+}
+
+void RealWindowTest::unsavedWorkIsNotSetAsideWithoutAWord()
+{
+    const QString base = Path(QStringLiteral("asked.bin"));
+    QVERIFY(WriteBase(base, {7, 8}));
+    mForm->OpenFile(base);
+    OwnerDrawList* list = mForm->LBQuillon;
+    QVERIFY(XClick(list->viewport(), list->ItemRect(1).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 1, kXPatience);
+    QVERIFY(XKeys(QStringLiteral("Insert")));
+    const std::vector<int> edited{7, 0, 8};
+    QTRY_COMPARE_WITH_TIMEOUT(RowIDs(*mForm), edited, kXPatience);
+
+    // Ctrl+N asks; Esc is Cancel, and nothing changes.
+    XKeysAnswer cancel(QStringLiteral("GLB II"), QStringLiteral("Escape"));
+    QVERIFY(XKeys(QStringLiteral("ctrl+n")));
+    QTRY_VERIFY_WITH_TIMEOUT(cancel.Done(), kXPatience);
+    QVERIFY(!cancel.Failed());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kXPatience);
+    QCOMPARE(RowIDs(*mForm), edited);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    // Enter is Save: the base is written, then New goes on.
+    XKeysAnswer save(QStringLiteral("GLB II"), QStringLiteral("Return"));
+    QVERIFY(XKeys(QStringLiteral("ctrl+n")));
+    QTRY_VERIFY_WITH_TIMEOUT(save.Done(), kXPatience);
+    QVERIFY(!save.Failed());
+    QTRY_COMPARE_WITH_TIMEOUT(mForm->Records().Count(), 0, kXPatience);
+    QCOMPARE(ReadBase(base).ids, edited);
 }
 
 // The start-up check of this program: these tests, run inside it.
