@@ -1,6 +1,7 @@
 #include "basefile.h"
 
 #include "atomicfile.h"
+#include "displaytext.h"
 #include "littleendian.h"
 #include "pictureblock.h"
 
@@ -142,8 +143,8 @@ bool EncodeBase(const RecordSource& records, const BlockList& blockIDs, QByteArr
         PictureBlock block;
         const int blockLength = CompressPicture(record.PicData, block);
         if (blockLength == 0) {
-            report.error =
-                QStringLiteral("The picture of record %1 could not be compressed.").arg(row + 1);
+            report.error = QStringLiteral("The picture of record %1 could not be compressed.")
+                               .arg(Grouped(row + 1));
             return false;
         }
         const int length = blockLength + 2;
