@@ -18,20 +18,38 @@ qint64 BytesOver(const SaveLayout& layout)
 
 } // namespace
 
-QStringList CapacityLines(const BaseFigures& figures)
+QString CapacityLineText(const BaseFigures& figures, CapacityLine line)
 {
     const SaveLayout& layout = figures.layout;
     const bool over = layout.leftOut > 0;
-    const QString bytes =
-        over ? QStringLiteral("Over by %1 bytes").arg(Grouped(BytesOver(layout)))
-             : QStringLiteral("%1 of %2 bytes").arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
-    return {figures.layoutKnown ? bytes : QString(), Counted(figures.records, "record", "records"),
-            over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
-                 : QString(),
-            figures.unsaved ? QStringLiteral("Unsaved changes") : QString(),
-            figures.duplicatedIDs > 0
-                ? Counted(figures.duplicatedIDs, "duplicate ID", "duplicate IDs")
-                : QString()};
+    switch (line) {
+    case CapacityLine::Bytes:
+        if (!figures.layoutKnown)
+            return {};
+        return over ? QStringLiteral("Over by %1 bytes").arg(Grouped(BytesOver(layout)))
+                    : QStringLiteral("%1 of %2 bytes")
+                          .arg(Grouped(layout.used), Grouped(kBaseSizeLimit));
+    case CapacityLine::Records:
+        return Counted(figures.records, "record", "records");
+    case CapacityLine::LeftOutFrom:
+        return over ? QStringLiteral("Left out from row %1").arg(Grouped(layout.firstLeftOut + 1))
+                    : QString();
+    case CapacityLine::Unsaved:
+        return figures.unsaved ? QStringLiteral("Unsaved changes") : QString();
+    case CapacityLine::DuplicateIDs:
+        return figures.duplicatedIDs > 0
+                   ? Counted(figures.duplicatedIDs, "duplicate ID", "duplicate IDs")
+                   : QString();
+    }
+    return {};
+}
+
+QStringList CapacityLines(const BaseFigures& figures)
+{
+    QStringList lines;
+    for (const CapacityLine line : kCapacityLines)
+        lines << CapacityLineText(figures, line);
+    return lines;
 }
 
 QString CapacityText(const BaseFigures& figures)
@@ -90,6 +108,11 @@ CapacityPanel::CapacityPanel(const BaseDocument& base, QWidget* parent)
     ShowFigures();
 }
 
+QString CapacityPanel::Line(CapacityLine line) const
+{
+    return mLines.at(std::size_t(line))->text();
+}
+
 QStringList CapacityPanel::Lines() const
 {
     QStringList lines;
@@ -106,9 +129,8 @@ void CapacityPanel::ShowFigures()
     if (figures == mFigures)
         return;
     mFigures = figures;
-    const QStringList lines = CapacityLines(figures);
-    for (std::size_t i = 0; i < mLines.size(); ++i)
-        mLines[i]->setText(lines[qsizetype(i)]);
+    for (const CapacityLine line : kCapacityLines)
+        mLines.at(std::size_t(line))->setText(CapacityLineText(figures, line));
     mBar->setValue(figures.layoutKnown ? int(std::min(figures.layout.used, kBaseSizeLimit)) : 0);
     // Past the limit the bar is red. A palette set anew is passed on to the
     // bar and styled again, so it is set only when its colour changes, not

@@ -24,6 +24,12 @@ struct BaseFigures {
     bool operator==(const BaseFigures&) const = default;
 };
 
+// The capacity panel's lines, from the top.
+enum class CapacityLine { Bytes, Records, LeftOutFrom, Unsaved, DuplicateIDs };
+inline constexpr std::array kCapacityLines{CapacityLine::Bytes, CapacityLine::Records,
+                                           CapacityLine::LeftOutFrom, CapacityLine::Unsaved,
+                                           CapacityLine::DuplicateIDs};
+
 // The capacity panel in the record group: the bytes a save would use of the
 // limit with a bar (past the limit, by how many bytes the base is over), the
 // number of records, the row from which a save would leave records out,
@@ -37,7 +43,9 @@ public:
     CapacityPanel(const BaseDocument& base, QWidget* parent);
 
     const BaseFigures& Shown() const { return mFigures; }
-    // The panel's lines as they read; empty where there is nothing to say.
+    // A line as it reads, and all of them from the top; empty where there is
+    // nothing to say.
+    QString Line(CapacityLine line) const;
     QStringList Lines() const;
 
 private:
@@ -45,11 +53,13 @@ private:
 
     const BaseDocument& mBase;
     BaseFigures mFigures;
-    std::array<QLabel*, 5> mLines{};
+    std::array<QLabel*, kCapacityLines.size()> mLines{};
     QProgressBar* mBar = nullptr;
 };
 
-// The panel's lines for figures, short enough to fit its width.
+// A line of the panel for figures, short enough to fit its width; all of them
+// from the top.
+QString CapacityLineText(const BaseFigures& figures, CapacityLine line);
 QStringList CapacityLines(const BaseFigures& figures);
 // The same in full sentences, for its tooltip.
 QString CapacityText(const BaseFigures& figures);

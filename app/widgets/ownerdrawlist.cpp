@@ -21,26 +21,35 @@ OwnerDrawList::OwnerDrawList(QWidget* parent) : QListView(parent)
     setLineWidth(2);
 }
 
+int SelectedRow(const QItemSelectionModel& selection)
+{
+    const QModelIndex current = selection.currentIndex();
+    return current.isValid() && selection.isSelected(current) ? current.row() : -1;
+}
+
+void SelectRow(QItemSelectionModel& selection, int row)
+{
+    const QModelIndex index = selection.model() ? selection.model()->index(row, 0) : QModelIndex();
+    if (!index.isValid()) {
+        selection.clearSelection();
+        selection.setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
 int OwnerDrawList::ItemIndex() const
 {
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !selectionModel() || !selectionModel()->isSelected(current))
-        return -1;
-    return current.row();
+    return selectionModel() ? SelectedRow(*selectionModel()) : -1;
 }
 
 void OwnerDrawList::SetItemIndex(int row)
 {
     if (!model() || !selectionModel())
         return;
-    const QModelIndex index = model()->index(row, 0);
-    if (!index.isValid()) {
-        selectionModel()->clearSelection();
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        return;
-    }
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    scrollTo(index);
+    SelectRow(*selectionModel(), row);
+    if (ItemIndex() >= 0)
+        scrollTo(model()->index(row, 0));
 }
 
 void OwnerDrawList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QItemSelectionModel>
 #include <QListView>
 
 #include <functional>
+
+// The row of a single-row selection: the current row while it is selected,
+// -1 for none. SelectRow makes row the one selected and current, and selects
+// nothing for a row not in the model.
+int SelectedRow(const QItemSelectionModel& selection);
+void SelectRow(QItemSelectionModel& selection, int row);
 
 // A single-selection list whose rows its delegate draws, with the events of
 // the editor's list boxes:

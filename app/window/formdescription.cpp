@@ -4,15 +4,19 @@
 #include "tform1.h"
 
 #include "capacitypanel.h"
-#include "commandstates.h"
-#include "exportpictures.h"
+#include "commandcontext.h"
+#include "editmenu.h"
 #include "filedialog.h"
+#include "filemenu.h"
 #include "flyingedit.h"
+#include "helpmenu.h"
+#include "inplaceeditors.h"
 #include "ownerdrawlist.h"
 #include "recorddrops.h"
 #include "recordpreview.h"
 #include "rowdelegate.h"
-#include "standardkeys.h"
+#include "selectedrecord.h"
+#include "viewmenu.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,17 +35,6 @@ constexpr int kClientHeight = 371;
 constexpr int kStatusBarHeight = 19;
 constexpr int kRecordRowHeight = 60;
 constexpr int kBlockRowHeight = 14;
-constexpr int kLargestExportScale = 8;
-
-QStringList BaseFilters()
-{
-    return {QStringLiteral("BIN files (*.bin)"), QStringLiteral("All files (*.*)")};
-}
-
-QStringList PictureFilters()
-{
-    return {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("All files (*.*)")};
-}
 
 // Tahoma 8 point (11 pixels) where the system has it, a close sans-serif
 // otherwise. Pixels, not points, so that nothing scales with the screen.
@@ -68,56 +61,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
     button->setAutoDefault(false);
     return Place(button, name, geometry.left(), geometry.top(), geometry.width(),
                  geometry.height());
-}
-
-QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
-                  const QKeySequence& shortcut = {})
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcut(shortcut);
-    return item;
-}
-
-QAction* Separator(QMenu* menu, const char* name)
-{
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
-}
-
-// An item made elsewhere (by the history) added to menu.
-QAction* AddItem(QMenu* menu, QAction* item, const char* name, const QList<QKeySequence>& keys)
-{
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcuts(keys);
-    menu->addAction(item);
-    return item;
-}
-
-QAction* InsertItem(QMenu* menu, QAction* before, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = {})
-{
-    auto* item = new QAction(caption, menu);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcut(shortcut);
-    menu->insertAction(before, item);
-    return item;
-}
-
-QAction* InsertSeparator(QMenu* menu, QAction* before, const char* name)
-{
-    QAction* separator = menu->insertSeparator(before);
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
-}
-
-// The item after item in menu, nullptr for the last.
-QAction* ItemAfter(const QMenu* menu, const QAction* item)
-{
-    const QList<QAction*> items = menu->actions();
-    const qsizetype at = items.indexOf(item);
-    return at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
 }
 
 // Centres a window's frame on its screen once the window is first shown. A
@@ -182,6 +125,7 @@ void TForm1::CreateComponents()
     CreateRecordGroup();
     CreateBlockGroup();
     CreateDialogs();
+    CreateControllers();
     XPManifest1 = new QObject(this);
     XPManifest1->setObjectName(QStringLiteral("XPManifest1"));
 
@@ -205,122 +149,63 @@ void TForm1::CreateMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(MainMenu1);
-
-    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    New1 = MenuItem(File1, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Open1 =
-        MenuItem(File1, "Open1", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    N1 = Separator(File1, "N1");
-    Save1 = MenuItem(File1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAs1 = MenuItem(File1, "SaveAs1", QStringLiteral("Save &As..."),
-                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    N3 = Separator(File1, "N3");
-    Importoldbase1 = MenuItem(File1, "Importoldbase1", QStringLiteral("&Import old base..."),
-                              QKeySequence(Qt::CTRL | Qt::Key_I));
-    N2 = Separator(File1, "N2");
-    Exit1 = MenuItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
-
-    CreateEditMenu();
-    CreatePictureItems();
-    CreateViewMenu();
-
-    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    About1 = MenuItem(Help1, "About1", QStringLiteral("A&bout..."));
+    const auto menu = [this](const QString& title, const char* name) {
+        QMenu* made = MainMenu1->addMenu(title);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    File1 = menu(QStringLiteral("&File"), "File1");
+    Edit1 = menu(QStringLiteral("&Edit"), "Edit1");
+    View1 = menu(QStringLiteral("&View"), "View1");
+    Help1 = menu(QStringLiteral("&Help"), "Help1");
 }
 
-void TForm1::CreateEditMenu()
+void TForm1::CreateControllers()
 {
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    // Named after the step they would take, enabled only when there is one.
-    QUndoStack& history = mBase->History();
-    Undo1 = AddItem(Edit1, history.createUndoAction(this, QStringLiteral("&Undo")), "Undo1",
-                    UndoKeys());
-    Redo1 = AddItem(Edit1, history.createRedoAction(this, QStringLiteral("&Redo")), "Redo1",
-                    RedoKeys());
-    // In the menu in their place while an ID editor is open.
-    UndoTyping1 = new QAction(QStringLiteral("&Undo typing"), this);
-    UndoTyping1->setObjectName(QStringLiteral("UndoTyping1"));
-    UndoTyping1->setShortcuts(UndoKeys());
-    RedoTyping1 = new QAction(QStringLiteral("&Redo typing"), this);
-    RedoTyping1->setObjectName(QStringLiteral("RedoTyping1"));
-    RedoTyping1->setShortcuts(RedoKeys());
-    N4 = Separator(Edit1, "N4");
-    EditPicture1 = MenuItem(Edit1, "EditPicture1", QStringLiteral("&Edit picture..."),
-                            QKeySequence(Qt::CTRL | Qt::Key_E));
-    N5 = Separator(Edit1, "N5");
-    MoveRecordUp1 = MenuItem(Edit1, "MoveRecordUp1", QStringLiteral("Move record &up"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Up));
-    MoveRecordDown1 = MenuItem(Edit1, "MoveRecordDown1", QStringLiteral("Move record do&wn"),
-                               QKeySequence(Qt::CTRL | Qt::Key_Down));
-    DuplicateRecord1 = MenuItem(Edit1, "DuplicateRecord1", QStringLiteral("&Duplicate record"),
-                                QKeySequence(Qt::CTRL | Qt::Key_D));
-    SortRecordsByID1 = MenuItem(Edit1, "SortRecordsByID1", QStringLiteral("&Sort records by ID"));
-    N6 = Separator(Edit1, "N6");
-    GoToID1 = MenuItem(Edit1, "GoToID1", QStringLiteral("&Go to ID..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_G));
-}
+    mEditors =
+        new InPlaceEditors(*EdFlying, *LBQuillon, *EdBlockID, *LBBlockList, *GroupBox2, this);
+    const CommandContext context{*mBase, *mSelection, mChoices, *mEditors, this};
+    mFileMenu = new FileMenu(context, File1);
+    mEditMenu = new EditMenu(context, Edit1);
+    mViewMenu = new ViewMenu(context, *mFileMenu, View1);
+    mHelpMenu = new HelpMenu(this, Help1);
+    mRecordButtons = new QObject(this);
+    context.FollowState(mRecordButtons, [this] { UpdateRecordButtons(); });
 
-void TForm1::CreatePictureItems()
-{
-    // File: after Import old base..., before Exit.
-    QAction* exit = ItemAfter(File1, Importoldbase1);
-    NPictures = InsertSeparator(File1, exit, "NPictures");
-    ImportPictures1 =
-        InsertItem(File1, exit, "ImportPictures1", QStringLiteral("Import &pictures..."),
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    ExportPicture1 = InsertItem(File1, exit, "ExportPicture1", QStringLiteral("&Export picture..."),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    ExportAllPictures1 =
-        InsertItem(File1, exit, "ExportAllPictures1", QStringLiteral("Export a&ll pictures..."));
-
-    // Edit: right after Edit picture...
-    QAction* next = ItemAfter(Edit1, EditPicture1);
-    NClipboard = InsertSeparator(Edit1, next, "NClipboard");
-    Copy1 = InsertItem(Edit1, next, "Copy1", QStringLiteral("&Copy"),
-                       QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = InsertItem(Edit1, next, "Paste1", QStringLiteral("&Paste"),
-                        QKeySequence(Qt::CTRL | Qt::Key_V));
-    PasteAsNewRecord1 =
-        InsertItem(Edit1, next, "PasteAsNewRecord1", QStringLiteral("Paste as &new record"),
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-
-    ExportDialog1 =
-        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("png"),
-                       {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("Bitmaps (*.bmp)")});
-    ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
-    ExportDialog1->SetTitle(QStringLiteral("Export picture"));
-    ExportDialog1->SuffixFollowsFilter();
-    ExportDialog1->ConfirmOverwrite();
-    ExportDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
-    ImportPicturesDialog1 = new FileDialog(
-        this, QFileDialog::AcceptOpen, QString(),
-        {QStringLiteral("Pictures (*.png *.bmp *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm *.xbm "
-                        "*.xpm)"),
-         QStringLiteral("All files (*.*)")});
-    ImportPicturesDialog1->setObjectName(QStringLiteral("ImportPicturesDialog1"));
-    ImportPicturesDialog1->SetTitle(QStringLiteral("Import pictures"));
-    ImportPicturesDialog1->ChooseExistingFiles();
-    ImportPicturesDialog1->AddPicturePreview(&mChoices);
-    // Alt+N is the dialog's own "File &name:".
-    ImportPicturesDialog1->AddNumberChoice(QStringLiteral("Number IDs &from:"), 0, 65535, 1, true);
-    ExportFolderDialog1 =
-        new FileDialog(this, QFileDialog::AcceptOpen, QString(), {ExportFolderFilter()});
-    ExportFolderDialog1->setObjectName(QStringLiteral("ExportFolderDialog1"));
-    ExportFolderDialog1->SetTitle(QStringLiteral("Export all pictures"));
-    ExportFolderDialog1->ChooseFolder();
-    ExportFolderDialog1->SetAcceptText(QStringLiteral("&Export"));
-    ExportFolderDialog1->AddNumberChoice(QStringLiteral("S&cale:"), 1, kLargestExportScale, 1);
-}
-
-void TForm1::CreateViewMenu()
-{
-    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
-    View1->setObjectName(QStringLiteral("View1"));
-    Overview1 = MenuItem(View1, "Overview1", QStringLiteral("&Overview"),
-                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // The form's names for the controllers' items and dialogs.
+    New1 = mFileMenu->New1;
+    Open1 = mFileMenu->Open1;
+    N1 = mFileMenu->N1;
+    Save1 = mFileMenu->Save1;
+    SaveAs1 = mFileMenu->SaveAs1;
+    N3 = mFileMenu->N3;
+    Importoldbase1 = mFileMenu->Importoldbase1;
+    NPictures = mFileMenu->NPictures;
+    ImportPictures1 = mFileMenu->ImportPictures1;
+    ExportPicture1 = mFileMenu->ExportPicture1;
+    ExportAllPictures1 = mFileMenu->ExportAllPictures1;
+    N2 = mFileMenu->N2;
+    Exit1 = mFileMenu->Exit1;
+    OpenDialog1 = mFileMenu->OpenDialog1;
+    SaveDialog1 = mFileMenu->SaveDialog1;
+    Undo1 = mEditMenu->Undo1;
+    Redo1 = mEditMenu->Redo1;
+    UndoTyping1 = mEditMenu->UndoTyping1;
+    RedoTyping1 = mEditMenu->RedoTyping1;
+    N4 = mEditMenu->N4;
+    EditPicture1 = mEditMenu->EditPicture1;
+    Copy1 = mEditMenu->Copy1;
+    Paste1 = mEditMenu->Paste1;
+    PasteAsNewRecord1 = mEditMenu->PasteAsNewRecord1;
+    N5 = mEditMenu->N5;
+    MoveRecordUp1 = mEditMenu->MoveRecordUp1;
+    MoveRecordDown1 = mEditMenu->MoveRecordDown1;
+    DuplicateRecord1 = mEditMenu->DuplicateRecord1;
+    SortRecordsByID1 = mEditMenu->SortRecordsByID1;
+    N6 = mEditMenu->N6;
+    GoToID1 = mEditMenu->GoToID1;
+    Overview1 = mViewMenu->Overview1;
+    About1 = mHelpMenu->About1;
 }
 
 void TForm1::CreateRecordGroup()
@@ -332,6 +217,11 @@ void TForm1::CreateRecordGroup()
 
     LBQuillon = Place(new OwnerDrawList(GroupBox1), "LBQuillon", 8, 18, 172, 304);
     LBQuillon->setModel(mBase->RecordRows());
+    // The one record selection, in place of the one the list made.
+    mSelection = new SelectedRecord(mBase->RecordRows(), this);
+    QItemSelectionModel* made = LBQuillon->selectionModel();
+    LBQuillon->setSelectionModel(mSelection);
+    delete made;
     LBQuillon->setItemDelegate(new OwnerDrawDelegate(
         kRecordRowHeight,
         [this](RowCanvas& canvas, int index, const QRect& rect) {
@@ -348,7 +238,7 @@ void TForm1::CreateRecordGroup()
     Bevel1->setLineWidth(1);
     PaintBox1 =
         Place(new RecordPreview(mBase->Records(), GroupBox1), "PaintBox1", 193, 19, 144, 150);
-    PaintBox1->Follow(LBQuillon->selectionModel());
+    PaintBox1->Follow(mSelection);
     PaintBox1->setAccessibleName(QStringLiteral("Picture of the selected record"));
 
     BtnChangePicture = Button(GroupBox1, "BtnChangePicture", QStringLiteral("Change picture"),
@@ -392,53 +282,18 @@ void TForm1::CreateBlockGroup()
 
 void TForm1::CreateDialogs()
 {
+    // Change picture's: the picture under the cursor and what the conversion
+    // choices make of it, beside the files.
     OpenPictureDialog1 =
-        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"), PictureFilters());
+        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bmp"),
+                       {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("All files (*.*)")});
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
     OpenPictureDialog1->AddPicturePreview(&mChoices);
-    OpenDialog1 =
-        new FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("bin"), BaseFilters());
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    SaveDialog1 =
-        new FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("bin"), BaseFilters());
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    // Save As... never replaces another file without the user's word.
-    SaveDialog1->ConfirmOverwrite();
 }
 
 void TForm1::BindEvents()
 {
-    connect(New1, &QAction::triggered, this, &TForm1::New1Click);
-    connect(Open1, &QAction::triggered, this, &TForm1::Open1Click);
-    connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
-    connect(SaveAs1, &QAction::triggered, this, &TForm1::SaveAs1Click);
-    connect(Importoldbase1, &QAction::triggered, this, &TForm1::Importoldbase1Click);
-    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(EditPicture1, &QAction::triggered, this, &TForm1::EditPicture1Click);
-    connect(MoveRecordUp1, &QAction::triggered, this, &TForm1::MoveRecordUp1Click);
-    connect(MoveRecordDown1, &QAction::triggered, this, &TForm1::MoveRecordDown1Click);
-    connect(DuplicateRecord1, &QAction::triggered, this, &TForm1::DuplicateRecord1Click);
-    connect(SortRecordsByID1, &QAction::triggered, this, &TForm1::SortRecordsByID1Click);
-    connect(GoToID1, &QAction::triggered, this, &TForm1::GoToID1Click);
-    PaintBox1->OnDblClick = [this] { EditPicture1Click(); };
-    connect(Copy1, &QAction::triggered, this, &TForm1::Copy1Click);
-    connect(Paste1, &QAction::triggered, this, &TForm1::Paste1Click);
-    connect(PasteAsNewRecord1, &QAction::triggered, this, &TForm1::PasteAsNewRecord1Click);
-    connect(ImportPictures1, &QAction::triggered, this, &TForm1::ImportPictures1Click);
-    connect(ExportPicture1, &QAction::triggered, this, &TForm1::ExportPicture1Click);
-    connect(ExportAllPictures1, &QAction::triggered, this, &TForm1::ExportAllPictures1Click);
-    connect(Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
-    connect(UndoTyping1, &QAction::triggered, this, [this] {
-        if (FlyingEdit* edit = EnteredEditor())
-            edit->undo();
-    });
-    connect(RedoTyping1, &QAction::triggered, this, [this] {
-        if (FlyingEdit* edit = EnteredEditor())
-            edit->redo();
-    });
-
-    LBQuillon->OnClick = [this] { LBQuillonClick(); };
+    PaintBox1->OnDblClick = [this] { mEditMenu->EditPicture(); };
     LBQuillon->OnDblClick = [this] { LBQuillonDblClick(); };
     LBQuillon->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
         LBQuillonKeyDown(key, shift);
@@ -466,11 +321,10 @@ void TForm1::BindDocument()
     connect(mBase.get(), &BaseDocument::SelectionRequested, this, &TForm1::ShowRecordSelection);
     connect(mBase.get(), &BaseDocument::BlockRowRequested, this, &TForm1::ShowBlockRow);
     mDrops = new RecordDrops(*mBase, *LBQuillon, *PaintBox1, *this);
-    connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenDroppedBase);
-    connect(mDrops, &RecordDrops::PicturesDropped, this, &TForm1::TakeDroppedPictures);
-    connect(mDrops, &RecordDrops::AboutToChange, this, &TForm1::CommitEditors);
-    mCommandStates = new CommandStates(*this);
-    connect(&mBase->History(), &QUndoStack::indexChanged, this, [this] { mLeaveAgreed = false; });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitSessionData);
+    connect(mDrops, &RecordDrops::BaseDropped, mFileMenu, &FileMenu::OpenDroppedBase);
+    connect(mDrops, &RecordDrops::PicturesDropped, mFileMenu, &FileMenu::TakeDroppedPictures);
+    connect(mDrops, &RecordDrops::AboutToChange, mEditors, &InPlaceEditors::Commit);
+    connect(mFileMenu, &FileMenu::BaseStarted, this, &TForm1::StartedBase);
+    connect(qApp, &QGuiApplication::commitDataRequest, mFileMenu, &FileMenu::CommitSessionData);
     UpdateTitle();
 }

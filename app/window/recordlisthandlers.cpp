@@ -8,6 +8,9 @@
 #include "ownerdrawlist.h"
 #include "picturefile.h"
 #include "rowdelegate.h"
+#include "selectedrecord.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -27,10 +30,19 @@ bool HasShiftCtrlOrAlt(Qt::KeyboardModifiers shift)
 
 } // namespace
 
-void TForm1::LBQuillonClick()
+void TForm1::UpdateRecordButtons()
 {
-    // The preview follows the list's selection on its own (recordpreview.h):
-    // a selection by the user needs nothing more.
+    // A click on a button moves the focus to it, so the focus does not
+    // matter: only whether there is a record to act on. A button that goes
+    // while it has the focus (the last record deleted) gives it to the
+    // records, not to the next control, the block list, where the next Del
+    // would clear an entry.
+    const int row = mSelection->Row();
+    for (QPushButton* button : {BtnChangePicture, BtnDeleteRecord}) {
+        if (row < 0 && focusWidget() == button)
+            LBQuillon->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(row >= 0);
+    }
 }
 
 void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
@@ -51,7 +63,7 @@ void TForm1::LBQuillonDrawItem(RowCanvas& canvas, int index, const QRect& rect)
 
 void TForm1::LBQuillonDblClick()
 {
-    const int row = SelectedRecordRow();
+    const int row = mSelection->Row();
     if (row < 0)
         return;
     ShowFlyingEdit(LBQuillon, EdFlying, QString::number(mBase->Records().Record(row).ID), true,
@@ -83,25 +95,25 @@ void TForm1::BtnAddRecordClick()
 {
     // In front of the selected record, or at the end when none is selected.
     const int count = mBase->Records().Count();
-    int position = SelectedRecordRow();
+    int position = mSelection->Row();
     if (position < 0 || position > count)
         position = count;
     TQLRecord blank;
     MakeBlankRecord(blank);
     mBase->InsertRecords(position, {ContentOf(blank)}, QStringLiteral("Add record"),
-                         RecordSelection::Single(SelectedRecordRow()));
+                         RecordSelection::Single(mSelection->Row()));
 }
 
 void TForm1::BtnDeleteRecordClick()
 {
-    const int row = SelectedRecordRow();
+    const int row = mSelection->Row();
     if (row >= 0)
         mBase->DeleteRecords({row}, QStringLiteral("Delete record"));
 }
 
 void TForm1::BtnChangePictureClick()
 {
-    const int row = SelectedRecordRow();
+    const int row = mSelection->Row();
     if (row < 0 || !OpenPictureDialog1->Execute())
         return;
     // The picture the dialog read for its preview, or read now; a file that
@@ -123,7 +135,7 @@ void TForm1::EdFlyingKeyPress(QChar& key)
 
 void TForm1::EdFlyingExit()
 {
-    const int row = SelectedRecordRow();
+    const int row = mSelection->Row();
     const std::optional<std::uint16_t> id = EdFlying->TypedID();
     if (id && row >= 0)
         mBase->SetIDs({row}, {*id}, QStringLiteral("Change ID"));

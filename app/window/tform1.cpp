@@ -1,13 +1,18 @@
 #include "tform1.h"
 
-#include "commandstates.h"
+#include "editmenu.h"
+#include "filemenu.h"
 #include "flyingedit.h"
+#include "helpmenu.h"
+#include "inplaceeditors.h"
 #include "modalfocus.h"
 #include "ownerdrawlist.h"
+#include "selectedrecord.h"
+#include "viewmenu.h"
 
-#include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QPushButton>
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), mBase(std::make_unique<BaseDocument>())
 {
@@ -22,11 +27,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), mBase(std::make_unique<Ba
 TForm1::~TForm1()
 {
     // The controls go after this body; an editor that loses the focus while
-    // they go must not run its exit step on a window half gone.
-    EdFlying->OnExit = nullptr;
-    EdBlockID->OnExit = nullptr;
-    // Nor may the commands follow the focus of controls going away.
-    delete mCommandStates;
+    // they go must not run its exit step on a window half gone, nor may the
+    // commands follow the focus of controls going away.
+    mEditors->Detach();
+    delete mRecordButtons;
+    delete mHelpMenu;
+    delete mViewMenu;
+    delete mEditMenu;
+    delete mFileMenu;
     // The views follow the document to their end: they go before it.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
@@ -36,6 +44,59 @@ void TForm1::Loaded()
     EdBlockID->SetDigitsOnly(true);
     EdFlying->SetDigitsOnly(true);
     New1Click();
+}
+
+void TForm1::OpenFile(const QString& path)
+{
+    mFileMenu->OpenFile(path);
+}
+
+OverviewWindow* TForm1::Overview() const
+{
+    return mViewMenu->Overview();
+}
+
+void TForm1::New1Click()
+{
+    mFileMenu->New();
+}
+
+void TForm1::Open1Click()
+{
+    mFileMenu->Open();
+}
+
+void TForm1::Save1Click()
+{
+    mFileMenu->Save();
+}
+
+void TForm1::SaveAs1Click()
+{
+    mFileMenu->SaveAs();
+}
+
+void TForm1::Importoldbase1Click()
+{
+    mFileMenu->ImportOldBase();
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::About1Click()
+{
+    mHelpMenu->About();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (mFileMenu->MayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm1::UpdateTitle()
@@ -66,28 +127,19 @@ void TForm1::ShowFlyingEdit(OwnerDrawList* list, FlyingEdit* edit, const QString
         edit->selectAll();
 }
 
-int TForm1::SelectedRecordRow() const
-{
-    return LBQuillon->ItemIndex();
-}
-
 FlyingEdit* TForm1::EnteredEditor() const
 {
-    for (FlyingEdit* edit : {EdFlying, EdBlockID})
-        if (edit->Entered())
-            return edit;
-    return nullptr;
+    return mEditors->Entered();
 }
 
 bool TForm1::FocusInBlockList() const
 {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && GroupBox2->isAncestorOf(focus);
+    return mEditors->FocusInBlockList();
 }
 
 void TForm1::StartedBase()
 {
-    CloseEditorsWithoutStoring();
+    mEditors->CloseWithoutStoring();
     // A new base shows from its first record, wherever the last one was
     // scrolled to.
     LBQuillon->scrollToTop();
@@ -104,27 +156,4 @@ void TForm1::ShowBlockRow(int row)
 {
     LBBlockList->SetItemIndex(row);
     LBBlockListClick();
-}
-
-void TForm1::CommitEditors()
-{
-    const std::pair<FlyingEdit*, OwnerDrawList*> editors[] = {{EdFlying, LBQuillon},
-                                                              {EdBlockID, LBBlockList}};
-    for (auto [edit, list] : editors) {
-        if (!edit->Entered())
-            continue;
-        // The exit step runs as the focus moves on to the editor's list, also
-        // when the focus had gone elsewhere without the editor being left.
-        MoveFocus(list);
-        edit->ExitIfLeft();
-    }
-}
-
-void TForm1::CloseEditorsWithoutStoring()
-{
-    // An editor with empty text stores nothing when it is left.
-    for (FlyingEdit* edit : {EdFlying, EdBlockID})
-        if (edit->Entered())
-            edit->clear();
-    CommitEditors();
 }

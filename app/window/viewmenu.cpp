@@ -1,29 +1,41 @@
-// The View menu: the overview, a second window over the same base whose
-// current record is the one selected here, and the other way round.
-#include "tform1.h"
+#include "viewmenu.h"
 
+#include "filemenu.h"
 #include "overviewwindow.h"
-#include "ownerdrawlist.h"
+#include "selectedrecord.h"
 
-void TForm1::Overview1Click()
+#include <QMenu>
+
+ViewMenu::ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu)
+    : QObject(context.window), mContext(context), mFiles(files)
 {
-    if (!mOverview) {
-        mOverview = new OverviewWindow(*mBase, mChoices, *ExportFolderDialog1, this);
-        connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [this](int row) {
-            // The overview has no current record when its filter hides the
-            // one selected here: this window keeps it selected.
-            if (row >= 0 && row != SelectedRecordRow())
-                LBQuillon->SetItemIndex(row);
-        });
-        connect(LBQuillon->selectionModel(), &QItemSelectionModel::selectionChanged, mOverview,
-                [this] { mOverview->SetCurrentRow(SelectedRecordRow()); });
-        mOverview->OnImportFiles = [this](const QStringList& files, int gap) {
-            const bool one = files.size() == 1;
-            ImportPictures(files, gap, std::nullopt,
-                           one ? QStringLiteral("Drop picture") : QStringLiteral("Drop pictures"),
-                           !one);
-        };
-        mOverview->SetCurrentRow(SelectedRecordRow());
-    }
+    Overview1 = AddMenuItem(menu, "Overview1", QStringLiteral("&Overview"),
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+    connect(Overview1, &QAction::triggered, this, &ViewMenu::ShowOverview);
+}
+
+void ViewMenu::ShowOverview()
+{
+    if (!mOverview)
+        MakeOverview();
     mOverview->ShowAndRaise();
+}
+
+void ViewMenu::MakeOverview()
+{
+    SelectedRecord& selection = mContext.selection;
+    mOverview = new OverviewWindow(mContext.base, mContext.choices, *mFiles.ExportFolderDialog1,
+                                   mContext.window);
+    connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [&selection](int row) {
+        // The overview has no current record when its filter hides the one
+        // selected here: this window keeps it selected.
+        if (row >= 0 && row != selection.Row())
+            selection.Select(row);
+    });
+    connect(&selection, &QItemSelectionModel::selectionChanged, mOverview,
+            [this, &selection] { mOverview->SetCurrentRow(selection.Row()); });
+    mOverview->OnImportFiles = [this](const QStringList& files, int gap) {
+        mFiles.TakeDroppedCells(files, gap);
+    };
+    mOverview->SetCurrentRow(selection.Row());
 }

@@ -199,7 +199,7 @@ void ViewsFollowTest::theRowsPastTheLimitAreMarkedAsTheLimitMoves()
     Press(Qt::Key_V);
     QCOMPARE(ShownDiffer(after, changedRow), QString());
     QCOMPARE(mForm->CapacityPanel1->Lines(), PanelLinesOf(after, true));
-    QCOMPARE(mForm->CapacityPanel1->Lines().at(2),
+    QCOMPARE(mForm->CapacityPanel1->Line(CapacityLine::LeftOutFrom),
              QStringLiteral("Left out from row %1").arg(firstLeftOut + 1));
     // The model told the views of every row whose marking changed: the list
     // redraws them all at any change, so the screen alone would not show a
@@ -210,7 +210,7 @@ void ViewsFollowTest::theRowsPastTheLimitAreMarkedAsTheLimitMoves()
 
     Press(Qt::Key_Z);
     QCOMPARE(ShownDiffer(before, changedRow), QString());
-    QCOMPARE(mForm->CapacityPanel1->Lines().at(2), QString());
+    QCOMPARE(mForm->CapacityPanel1->Line(CapacityLine::LeftOutFrom), QString());
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ShownDiffer(after, changedRow), QString());
 }
@@ -279,7 +279,7 @@ void ViewsFollowTest::thePanelFollowsPicturesAndIDs()
     PlainRecords renamed = records;
     renamed[1].id = 9;
     QCOMPARE(panel->Lines(), PanelLinesOf(renamed, true));
-    QCOMPARE(panel->Lines().at(4), QStringLiteral("1 duplicate ID"));
+    QCOMPARE(panel->Line(CapacityLine::DuplicateIDs), QStringLiteral("1 duplicate ID"));
     QVERIFY(OnScreen(panel) != opened);
     Press(Qt::Key_Z);
     QCOMPARE(panel->Lines(), PanelLinesOf(records, false));
@@ -361,7 +361,7 @@ void ViewsFollowTest::unsavedChangesAfterSavesThatLeftRecordsOut()
         if (leavesOut && (step == u's' || step == u'a'))
             QVERIFY2(box.text.contains(QStringLiteral("not saved")), qPrintable(box.text));
         const bool unsaved = shown[at] == u'u';
-        QVERIFY2(mForm->CapacityPanel1->Lines().at(3) ==
+        QVERIFY2(mForm->CapacityPanel1->Line(CapacityLine::Unsaved) ==
                      (unsaved ? QStringLiteral("Unsaved changes") : QString()),
                  qPrintable(QStringLiteral("after step %1").arg(at)));
         QCOMPARE(mForm->Base().Unsaved(), unsaved);
