@@ -99,7 +99,8 @@ void PictureReaderTest::deliversWhatWasAskedForOnce()
     QVERIFY(reader.Pending(ticket));
     QVERIFY(reads.isEmpty()); // nothing before the event loop runs
     QTRY_VERIFY(!reader.Pending(ticket));
-    QTest::qWait(50); // and nothing more after
+    QSignalSpy more(&reader, &PictureReader::Delivered);
+    QVERIFY(!more.wait(50)); // and nothing more after
     QCOMPARE(reads.size(), int(preview) + int(picture));
     for (const PictureRead& read : reads) {
         QCOMPARE(read.ticket, ticket);
@@ -166,7 +167,8 @@ void PictureReaderTest::aCancelledRequestDeliversNothing()
     reader.Cancel(cancelled);
     QVERIFY(!reader.Pending(cancelled));
     QTRY_VERIFY(!reader.Pending(kept));
-    QTest::qWait(1000); // long enough for the cancelled one to have ended
+    // Nothing more, however long the cancelled one takes to end.
+    QVERIFY(!spy.wait(1000));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<PictureRead>().ticket, kept);
 }
@@ -183,7 +185,9 @@ void PictureReaderTest::destroyedWhileReading()
             (void)reader.Read(path, {kBox, true});
         QThread::msleep(20); // the reads under way
     }
-    QTest::qWait(100);
+    // The reader's pool has ended its reads with it: only what they left
+    // queued could still arrive.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(delivered, 0);
 }
 
