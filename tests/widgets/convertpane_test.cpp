@@ -6,16 +6,21 @@
 #include "testpictures.h"
 
 #include "convertpane.h"
+#include "filedialog.h"
 #include "pictureconvert.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "tform1.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 

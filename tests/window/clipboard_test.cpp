@@ -11,12 +11,17 @@
 #include "ownerdrawlist.h"
 #include "pictureconvert.h"
 #include "recordlistmodel.h"
+#include "recordpreview.h"
 #include "recordtransfer.h"
 #include "tform1.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 namespace {

@@ -15,8 +15,10 @@
 #include "recordtransfer.h"
 #include "tform1.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 

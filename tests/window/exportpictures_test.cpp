@@ -8,18 +8,23 @@
 #include "imagebytes.h"
 #include "testpictures.h"
 
+#include "baseread.h"
 #include "filedialog.h"
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
 #include "tform1.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
