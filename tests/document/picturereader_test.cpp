@@ -2,10 +2,10 @@
 // for arrives once, later, on the reader's thread, exactly as the model's
 // reads give it; a cancelled request delivers nothing; a reader destroyed
 // while reading stops cleanly.
+#include "imagebytes.h"
 #include "picturefile.h"
 #include "picturereader.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -125,17 +125,7 @@ void PictureReaderTest::refusedFilesDeliverNullImages_data()
     QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
     QTest::newRow("no file") << QByteArray();
     QTest::newRow("no picture") << QByteArray("hello\n");
-    // A bitmap whose header declares 40,000 x 40,000 pixels.
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "bmp");
-    for (int at : {18, 22}) // width, height: 32-bit, low byte first
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = char((40000u >> (8 * i)) & 0xff);
-    QTest::newRow("beyond the limit") << bmp;
+    QTest::newRow("beyond the limit") << HugeBitmap();
 }
 
 void PictureReaderTest::refusedFilesDeliverNullImages()
