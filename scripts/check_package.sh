@@ -179,7 +179,7 @@ status=0
 # this run starts from a number of its own.
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 240 \
     xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x1024x24" \
-    "$root/tests/window/with-openbox.sh" \
+    "$root/tests/support/with-openbox.sh" \
     bash -c "$(declare -f open_base_in_window); open_base_in_window \"\$@\"" open_base_in_window \
     "$usr/bin/glintbook" "$work/x/Two words.bin" "$version" || status=$?
 [ "$status" -eq 0 ] ||

@@ -1,6 +1,6 @@
-// The capacity panel against what a save writes, the rows a save would leave
-// out, and the record order commands (move, duplicate, sort, Go to ID)
-// through real keys.
+// The capacity panel against what a save writes, and the rows a save would
+// leave out, through real keys (the moves, Sort and Go to ID have tests of
+// their own).
 #include "windowtest.h"
 
 #include "basefile.h"
@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,11 +73,6 @@ std::vector<RecordContent> Copies(const RecordSource& records)
     return copies;
 }
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // A row of the list as drawn, scrolled into view first (once the list has
 // laid its rows out, with a scroll bar when they need one).
 QImage DrawnRow(OwnerDrawList* list, int row)
@@ -103,22 +97,10 @@ private slots:
     void thePanelCountsIDsUsedMoreThanOnce();
     void rowsPastTheLimitAreDrawnApart();
     void manyRecordsShowAtOnceAndTheirFiguresFollow();
-    void recordsMoveAndDuplicateByKeysAndComeBackWithUndo();
-    void sortByIdKeepsTheOrderOfEqualIds();
-    void goToIdFindsTheNextRecordWrappingRound();
 
 private:
-    void OpenBase(const std::vector<int>& ids);
     QStringList PanelLines() const { return mForm->CapacityPanel1->Lines(); }
 };
-
-void CapacityTest::OpenBase(const std::vector<int>& ids)
-{
-    const QString path = Path(QStringLiteral("base.bin"));
-    QVERIFY(WriteBase(path, ids));
-    mForm->OpenFile(path);
-    QCOMPARE(RowIDs(*mForm), ids);
-}
 
 void CapacityTest::thePanelShowsWhatASaveWouldWrite_data()
 {
@@ -352,93 +334,6 @@ void CapacityTest::manyRecordsShowAtOnceAndTheirFiguresFollow()
     const SaveOutcome after = SaveOf(records);
     QCOMPARE(records.Layout().used, after.used);
     QCOMPARE(records.Layout().firstLeftOut, after.report.firstLeftOut);
-}
-
-void CapacityTest::recordsMoveAndDuplicateByKeysAndComeBackWithUndo()
-{
-    OpenBase({5, 3, 9, 1});
-    const std::vector<PackedPicture> pictures = ReadBase(Path(QStringLiteral("base.bin"))).pictures;
-    ClickRow(mForm->LBQuillon, 1);
-
-    Press(Qt::Key_Down);
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 9, 3, 1}));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
-    QCOMPARE(mForm->Records().Record(2).PicData, pictures[1]);
-    Press(Qt::Key_Up);
-    Press(Qt::Key_Up);
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 5, 9, 1}));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 0);
-    Press(Qt::Key_Up); // already at the top: no step
-    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Move record up"));
-
-    Press(Qt::Key_D);
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 3, 5, 9, 1}));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
-    QCOMPARE(mForm->Records().Record(1).PicData, pictures[1]);
-    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Duplicate record"));
-
-    ClickRow(mForm->LBQuillon, 4);
-    Press(Qt::Key_Down); // already at the bottom
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{3, 3, 5, 9, 1}));
-
-    for (int step = 0; step < 4; ++step)
-        Press(Qt::Key_Z);
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{5, 3, 9, 1}));
-    QVERIFY(!mForm->Undo1->isEnabled());
-    QCOMPARE(PanelLines().at(3), QString());
-}
-
-void CapacityTest::sortByIdKeepsTheOrderOfEqualIds()
-{
-    OpenBase({7, 2, 7, 0, 2, 7});
-    const std::vector<PackedPicture> pictures = ReadBase(Path(QStringLiteral("base.bin"))).pictures;
-    ClickRow(mForm->LBQuillon, 2);
-
-    // Through the menu by keys: Alt+E, then the item's letter.
-    Press(Qt::Key_E, Qt::AltModifier);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) == mForm->Edit1);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
-    QTRY_COMPARE(RowIDs(*mForm), (std::vector<int>{0, 2, 2, 7, 7, 7}));
-    const std::vector<std::size_t> from = {3, 1, 4, 0, 2, 5};
-    for (std::size_t row = 0; row < from.size(); ++row)
-        QCOMPARE(mForm->Records().Record(int(row)).PicData, pictures[from[row]]);
-    QCOMPARE(mForm->Undo1->text(), QStringLiteral("&Undo Sort records by ID"));
-
-    Press(Qt::Key_Z);
-    QCOMPARE(RowIDs(*mForm), (std::vector<int>{7, 2, 7, 0, 2, 7}));
-    for (std::size_t row = 0; row < pictures.size(); ++row)
-        QCOMPARE(mForm->Records().Record(int(row)).PicData, pictures[row]);
-}
-
-void CapacityTest::goToIdFindsTheNextRecordWrappingRound()
-{
-    OpenBase({4, 7, 2, 7, 7});
-    const auto goTo = [this](const QString& keys, BoxSeen* box = nullptr) {
-        ModalAnswers answers(mForm.get());
-        answers.TypeKeys(QStringLiteral("Go to ID"), keys);
-        if (box)
-            answers.PressOk(box);
-        Press(Qt::Key_G);
-        return answers.Finished();
-    };
-
-    // With no selection the search starts at the first row.
-    mForm->LBQuillon->setFocus();
-    QVERIFY(goTo(QStringLiteral("{Ctrl+A}7{Return}")));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 1);
-    // The dialog offers the ID sought last: Enter goes on, and wraps round.
-    for (const int expected : {3, 4, 1}) {
-        QVERIFY(goTo(QStringLiteral("{Return}")));
-        QCOMPARE(mForm->LBQuillon->ItemIndex(), expected);
-    }
-    QVERIFY(goTo(QStringLiteral("{Ctrl+A}2{Return}")));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
-
-    BoxSeen box;
-    QVERIFY(goTo(QStringLiteral("{Ctrl+A}8{Return}"), &box));
-    QCOMPARE(box.text, QStringLiteral("No record has the ID 8."));
-    QCOMPARE(mForm->LBQuillon->ItemIndex(), 2);
-    QVERIFY(!mForm->Undo1->isEnabled()); // finding changes nothing
 }
 
 QTEST_MAIN(CapacityTest)

@@ -5,6 +5,9 @@
 // they change; a file that is no picture, or too large, shows nothing.
 #include "windowtest.h"
 
+#include "imagebytes.h"
+#include "testpictures.h"
+
 #include "convertpane.h"
 #include "filedialog.h"
 #include "pictureconvert.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -51,27 +55,6 @@ QImage PhotoLike(int width, int height, int seed)
         }
     }
     return image;
-}
-
-// A bitmap whose header declares 40,000 x 40,000 pixels and which holds the
-// pixels of a 4 x 4 picture only.
-QByteArray HugeBitmap()
-{
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "bmp");
-    for (int at : {18, 22})
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char((40000u >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-PackedPicture Converted(const QImage& image, const ConvertChoices& choices)
-{
-    return ConvertPicture(image, choices).value_or(PackedPicture{});
 }
 
 // The levels a box shows, scale x scale screen pixels to a picture pixel;
@@ -119,6 +102,9 @@ private:
     void InDialog(const std::function<QString(QFileDialog&, ConvertPane&)>& body);
     // Puts the cursor on path with a click in the file list.
     static bool ClickFile(QFileDialog& dialog, const QString& path);
+    // Where the dialog's list shows path once it is listed, after a change to
+    // its folder; empty when it never shows.
+    static QRect ListedAt(QFileDialog& dialog, const QString& path);
     // Handles events until the picture under the cursor is read and
     // converted; false when that takes more than five seconds.
     bool Settled(const ConvertPane& pane) const;
@@ -164,20 +150,37 @@ void ChangePictureTest::InDialog(const std::function<QString(QFileDialog&, Conve
     QCOMPARE(mForm->Records().Record(0).PicData, PatternRecord(7, 0)->PicData);
 }
 
-bool ChangePictureTest::ClickFile(QFileDialog& dialog, const QString& path)
+namespace {
+
+QAbstractItemView* FileList(QFileDialog& dialog)
 {
-    auto* files = dialog.findChild<QAbstractItemView*>(dialog.viewMode() == QFileDialog::Detail
-                                                           ? QStringLiteral("treeView")
-                                                           : QStringLiteral("listView"));
+    return dialog.findChild<QAbstractItemView*>(dialog.viewMode() == QFileDialog::Detail
+                                                    ? QStringLiteral("treeView")
+                                                    : QStringLiteral("listView"));
+}
+
+} // namespace
+
+QRect ChangePictureTest::ListedAt(QFileDialog& dialog, const QString& path)
+{
+    auto* files = FileList(dialog);
     auto* model = files ? qobject_cast<QFileSystemModel*>(files->model()) : nullptr;
     if (!model)
-        return false;
+        return {};
     if (QDir(dialog.directory()) != QFileInfo(path).dir())
         dialog.setDirectory(QFileInfo(path).path());
     const auto place = [&] { return files->visualRect(model->index(path)); };
     if (!QTest::qWaitFor([&] { return !place().isEmpty(); }))
+        return {};
+    return place();
+}
+
+bool ChangePictureTest::ClickFile(QFileDialog& dialog, const QString& path)
+{
+    const QRect place = ListedAt(dialog, path);
+    if (place.isEmpty())
         return false;
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, place().center());
+    QTest::mouseClick(FileList(dialog)->viewport(), Qt::LeftButton, {}, place.center());
     return true;
 }
 
@@ -268,14 +271,12 @@ void ChangePictureTest::aResultForAFileLeftBehindIsDropped()
         // read, which ends last, must not show.
         if (!ClickFile(dialog, mLarge) || !ClickFile(dialog, smallPath) || !Settled(pane))
             return QStringLiteral("the pictures are not listed or never shown");
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 2 * mLargeReadMs + 200) {
-            QTest::qWait(20);
-            if (PreviewText(dialog) != QStringLiteral("(120x90)") ||
-                pane.Converted() != Converted(small, mForm->Choices()))
-                return QStringLiteral("the picture left behind came up: ") + PreviewText(dialog);
-        }
+        const auto leftBehindCameUp = [&] {
+            return PreviewText(dialog) != QStringLiteral("(120x90)") ||
+                   pane.Converted() != Converted(small, mForm->Choices());
+        };
+        if (QTest::qWaitFor(leftBehindCameUp, int(2 * mLargeReadMs + 200)))
+            return QStringLiteral("the picture left behind came up: ") + PreviewText(dialog);
         return {};
     });
 }
@@ -328,8 +329,16 @@ void ChangePictureTest::keysGoOnWhileALargePictureIsRead()
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString folder = QFileInfo(mLarge).path();
         if (QDir(dialog.directory()) != QDir(folder)) {
+            // The folder listed before the clock starts.
+            auto* files = FileList(dialog);
+            auto* model = files ? qobject_cast<QFileSystemModel*>(files->model()) : nullptr;
+            if (!model)
+                return QStringLiteral("the dialog shows no files");
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
             dialog.setDirectory(folder);
-            QTest::qWait(200); // the folder listed before the clock starts
+            if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }) ||
+                ListedAt(dialog, mLarge).isEmpty())
+                return QStringLiteral("the folder of the large picture is not listed");
         }
         clock.start();
         ticks.start();

@@ -63,11 +63,6 @@ QStringList ClipboardHolds()
     return held;
 }
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 } // namespace
 
 class CommandStatesTest : public WindowTestCase {

@@ -8,6 +8,8 @@
 // the history.
 #include "windowtest.h"
 
+#include "imagebytes.h"
+
 #include "overviewgrid.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
@@ -53,15 +55,6 @@ QImage Drawing(int n)
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPoint(20 + 9 * n, 30 + 4 * n), 15 + n, 12 + 2 * n);
     return image;
-}
-
-QByteArray Encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 // The record Change picture makes of image with choices and the ID.
@@ -208,7 +201,6 @@ private:
     QStringList WritePictures(const QStringList& names);
     // The base of pattern records with these IDs, with row selected.
     void OpenBase(const std::vector<int>& ids, int row);
-    int Steps() const { return mForm->Base().History().count(); }
 };
 
 QStringList ImportPicturesTest::WritePictures(const QStringList& names)
@@ -506,7 +498,7 @@ void ImportPicturesTest::filesDroppedGoInWhereTheyAreDropped_data()
     QTest::newRow("overview: one file") << "overview 0 left" << QStringList{"one.png"}
                                         << QStringList{"one.png"} << 0 << "&Undo Drop picture";
     QTest::newRow("list: on a row") << "list 1" << three << sorted << 1 << "&Undo Drop pictures";
-    // Below the rows of the list: picturesio_test, with a list that has room
+    // Below the rows of the list: drops_test, with a list that has room
     // below its rows (here five rows fill it).
     QTest::newRow("list: a bad file among them")
         << "list 0" << QStringList{"p1.png", "bad.png", "p0.png"} << QStringList{"p0.png", "p1.png"}

@@ -1,6 +1,6 @@
 // The record list: rows drawn from their records, the preview, Add record,
 // Delete record, Change picture and opening the in-place ID editor (what
-// happens inside both editors is in inplaceeditor_test.cpp).
+// happens inside both editors is in widgets/inplaceeditor_test.cpp).
 #include "windowtest.h"
 
 #include "filedialog.h"

@@ -18,11 +18,6 @@
 
 namespace {
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 QPoint Along(OwnerDrawList* list, int row, double along)
 {
     const QRect rect = list->ItemRect(row);

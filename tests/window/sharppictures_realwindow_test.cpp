@@ -6,6 +6,8 @@
 // smoothing blends neighbours into other greys, and a picture placed by
 // logical pixels lands a screen pixel off.
 #include "windowtest.h"
+
+#include "testpictures.h"
 #include "xdriver.h"
 
 #include "basefile.h"
@@ -26,17 +28,6 @@
 #include <QTest>
 
 namespace {
-
-// Every pixel differs from its four neighbours (level (x + 2y) % 4), so that
-// a blend or a shift by a pixel anywhere shows.
-PackedPicture Pattern()
-{
-    PackedPicture picture{};
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            SetLevel(picture, x, y, (x + 2 * y) % 4);
-    return picture;
-}
 
 bool WritePatternBase(const QString& path)
 {

@@ -14,6 +14,8 @@
 // picture editor's default choices.
 #include "windowtest.h"
 
+#include "testpictures.h"
+
 #include "editorchoices.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
@@ -34,17 +36,6 @@
 #include <map>
 
 namespace {
-
-// Every pixel differs from its four neighbours (level (x + 2y) % 4), so that
-// a blend or a shift by a pixel anywhere shows, and every level occurs.
-PackedPicture Pattern()
-{
-    PackedPicture picture{};
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            SetLevel(picture, x, y, (x + 2 * y) % 4);
-    return picture;
-}
 
 // A picture shown on the screen: the widget showing it, the picture's
 // rectangle in the widget (logical pixels, of which the part the widget

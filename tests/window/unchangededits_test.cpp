@@ -20,11 +20,6 @@
 
 namespace {
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // A picture of black and white squares that no base picture here holds.
 QImage Squares()
 {

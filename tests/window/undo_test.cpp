@@ -78,19 +78,7 @@ private slots:
     void theHistoryIsBounded();
     void randomEditsUndosAndRedosMatchAPlainModel_data();
     void randomEditsUndosAndRedosMatchAPlainModel();
-
-private:
-    // Opens a base of pattern records with these IDs and block list.
-    void OpenBase(const std::vector<int>& ids, const BlockList& blockIDs = {});
 };
-
-void UndoTest::OpenBase(const std::vector<int>& ids, const BlockList& blockIDs)
-{
-    const QString path = Path(QStringLiteral("base.bin"));
-    QVERIFY(WriteBase(path, ids, blockIDs));
-    mForm->OpenFile(path);
-    QCOMPARE(RowIDs(*mForm), ids);
-}
 
 void UndoTest::editMenu()
 {

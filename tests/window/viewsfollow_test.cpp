@@ -27,11 +27,6 @@
 
 namespace {
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // A record in the editor's own clipboard format, as another window's Copy
 // leaves it.
 void PutRecordOnClipboard(const PackedPicture& picture)

@@ -6,6 +6,8 @@
 // history, and is taken back by one undo with the selection it had.
 #include "windowtest.h"
 
+#include "testpictures.h"
+
 #include "overviewgrid.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
@@ -33,36 +35,6 @@
 namespace {
 
 const QString kOwnType = QString::fromLatin1(kRecordMimeType);
-
-// The four greys a picture is made of, by level.
-const QRgb kGreys[4] = {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(192, 192, 192),
-                        qRgb(255, 255, 255)};
-
-// The levels an image shows, when each of its pixels, scale x scale to a
-// picture's pixel, is one of the four greys; nothing otherwise.
-std::optional<PackedPicture> LevelsShown(const QImage& image, int scale)
-{
-    if (image.size() != QSize(kPictureWidth * scale, kPictureHeight * scale))
-        return std::nullopt;
-    PackedPicture picture{};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb* grey = std::find(std::begin(kGreys), std::end(kGreys), image.pixel(x, y));
-            if (grey == std::end(kGreys))
-                return std::nullopt;
-            const int level = int(grey - std::begin(kGreys));
-            if (x % scale == 0 && y % scale == 0)
-                SetLevel(picture, x / scale, y / scale, level);
-            else if (LevelAt(picture, x / scale, y / scale) != level)
-                return std::nullopt;
-        }
-    return picture;
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
 
 // The records the clipboard holds in the editor's own format.
 std::vector<RecordContent> ClipboardRecords()
@@ -144,7 +116,6 @@ private:
     [[nodiscard]] bool DragCells(int from, int onto, bool rightHalf);
     // Chooses the item of the overview's Edit menu by its keys.
     void ChooseFromEditMenu(Qt::Key item);
-    int Steps() const { return mForm->Base().History().count(); }
 
     OverviewWindow* mOverview = nullptr;
     std::vector<RecordContent> mBefore; // the base as it was opened

@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(ConvertChoices)
 namespace {
 
 // Four rows of every level in a pattern no flip or shift leaves as it was.
-PackedPicture Pattern()
+PackedPicture Scrambled()
 {
     PackedPicture picture{};
     for (int y = 0; y < kPictureHeight; ++y)
@@ -72,11 +72,6 @@ void SelectCells(const PictureEditor& editor, QPoint from, QPoint to)
 {
     Keys(QStringLiteral("S"));
     StrokeCells(editor, Qt::LeftButton, {from, to});
-}
-
-void PutOnClipboard(std::unique_ptr<QMimeData> data)
-{
-    QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 QByteArray Png(const QImage& image)
@@ -172,13 +167,13 @@ void PictureEditorSelectionTest::selectAndCopyBothFormats()
     QFETCH(QPoint, to);
     QFETCH(QRect, selected);
 
-    const auto editor = OpenEditor(Pattern());
+    const auto editor = OpenEditor(Scrambled());
     QVERIFY(editor);
     SelectCells(*editor, from, to);
     QCOMPARE(editor->Document().Selection(), std::optional<QRect>(selected));
     QVERIFY(!editor->Document().Floats());
     Keys(QStringLiteral("Ctrl+C"));
-    QCOMPARE(Rows(editor->Picture()), Rows(Pattern())); // copying changes nothing
+    QCOMPARE(Rows(editor->Picture()), Rows(Scrambled())); // copying changes nothing
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -187,7 +182,7 @@ void PictureEditorSelectionTest::selectAndCopyBothFormats()
     own.append(char(selected.width())).append(char(selected.height()));
     for (int y = selected.top(); y <= selected.bottom(); ++y)
         for (int x = selected.left(); x <= selected.right(); ++x)
-            own.append(char(LevelAt(Pattern(), x, y)));
+            own.append(char(LevelAt(Scrambled(), x, y)));
     QCOMPARE(data->data(QString::fromLatin1(kRegionMimeType)), own);
     // The PNG: the region's size, each pixel its level's exact grey.
     QImage png;
@@ -198,7 +193,7 @@ void PictureEditorSelectionTest::selectAndCopyBothFormats()
     for (int y = 0; y < png.height(); ++y)
         for (int x = 0; x < png.width(); ++x)
             QCOMPARE(png.pixel(x, y),
-                     greys[LevelAt(Pattern(), selected.left() + x, selected.top() + y)]);
+                     greys[LevelAt(Scrambled(), selected.left() + x, selected.top() + y)]);
 }
 
 void PictureEditorSelectionTest::theSelectionIsDrawn()
@@ -608,14 +603,14 @@ void PictureEditorSelectionTest::malformedClipboardDataIsRefused()
     if (withPng)
         data->setData(QStringLiteral("image/png"), Png(GreyImage(1, {0})));
     PutOnClipboard(std::move(data));
-    const auto editor = OpenEditor(Pattern());
+    const auto editor = OpenEditor(Scrambled());
     QVERIFY(editor);
     QVERIFY(Action(*editor, "paste")->isEnabled()); // its type is Paste's
     Keys(QStringLiteral("Ctrl+V"));
     QVERIFY(!editor->Document().Selection());
     QCOMPARE(editor->Tool(), PictureTool::Pencil);
     QVERIFY(!Action(*editor, "undo")->isEnabled());
-    QCOMPARE(Rows(editor->Picture()), Rows(Pattern()));
+    QCOMPARE(Rows(editor->Picture()), Rows(Scrambled()));
     // The largest region that is well formed is taken.
     PutOnClipboard(RegionMimeData(RegionOf(Uniform(1), {0, 0, 48, 50})));
     Keys(QStringLiteral("Ctrl+V Return"));

@@ -2,10 +2,10 @@
 // for arrives once, later, on the reader's thread, exactly as the model's
 // reads give it; a cancelled request delivers nothing; a reader destroyed
 // while reading stops cleanly.
+#include "imagebytes.h"
 #include "picturefile.h"
 #include "picturereader.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -99,7 +99,8 @@ void PictureReaderTest::deliversWhatWasAskedForOnce()
     QVERIFY(reader.Pending(ticket));
     QVERIFY(reads.isEmpty()); // nothing before the event loop runs
     QTRY_VERIFY(!reader.Pending(ticket));
-    QTest::qWait(50); // and nothing more after
+    QSignalSpy more(&reader, &PictureReader::Delivered);
+    QVERIFY(!more.wait(50)); // and nothing more after
     QCOMPARE(reads.size(), int(preview) + int(picture));
     for (const PictureRead& read : reads) {
         QCOMPARE(read.ticket, ticket);
@@ -124,17 +125,7 @@ void PictureReaderTest::refusedFilesDeliverNullImages_data()
     QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
     QTest::newRow("no file") << QByteArray();
     QTest::newRow("no picture") << QByteArray("hello\n");
-    // A bitmap whose header declares 40,000 x 40,000 pixels.
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "bmp");
-    for (int at : {18, 22}) // width, height: 32-bit, low byte first
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = char((40000u >> (8 * i)) & 0xff);
-    QTest::newRow("beyond the limit") << bmp;
+    QTest::newRow("beyond the limit") << HugeBitmap();
 }
 
 void PictureReaderTest::refusedFilesDeliverNullImages()
@@ -166,7 +157,8 @@ void PictureReaderTest::aCancelledRequestDeliversNothing()
     reader.Cancel(cancelled);
     QVERIFY(!reader.Pending(cancelled));
     QTRY_VERIFY(!reader.Pending(kept));
-    QTest::qWait(1000); // long enough for the cancelled one to have ended
+    // Nothing more, however long the cancelled one takes to end.
+    QVERIFY(!spy.wait(1000));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<PictureRead>().ticket, kept);
 }
@@ -183,7 +175,9 @@ void PictureReaderTest::destroyedWhileReading()
             (void)reader.Read(path, {kBox, true});
         QThread::msleep(20); // the reads under way
     }
-    QTest::qWait(100);
+    // The reader's pool has ended its reads with it: only what they left
+    // queued could still arrive.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(delivered, 0);
 }
 

@@ -66,11 +66,6 @@ QString IdText(int id)
     return QString::asprintf("%3.3d", id);
 }
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // A turn of the wheel over the grid's cells, angle in eighths of a degree
 // (120 a notch).
 void Wheel(OverviewGrid* grid, int angle, Qt::KeyboardModifiers modifiers)

@@ -22,11 +22,6 @@
 
 namespace {
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // The base rows of the cells the grid shows, in their order.
 std::vector<int> ShownRows(OverviewGrid* grid)
 {

@@ -9,6 +9,7 @@
 // test is registered at 1 and 2) and leaves screenshots of the editor in the
 // build folder.
 #include "screenfit.h"
+#include "testpictures.h"
 #include "windowtest.h"
 #include "xdriver.h"
 
@@ -51,30 +52,6 @@ bool TabTo(const QString& name)
             return true;
     }
     return false;
-}
-
-// A face in the four levels with soft edges, as a picture a user draws.
-PackedPicture Face()
-{
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawEllipse(QRectF(4, 5, 40, 40));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(15, 16, 5, 7));
-    painter.drawEllipse(QRectF(28, 16, 5, 7));
-    painter.setPen(QPen(QColor(100, 100, 100), 3));
-    painter.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
-    painter.end();
-    PackedPicture picture{};
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            SetLevel(picture, x, y, (qGray(image.pixel(x, y)) + 42) / 85);
-    return picture;
 }
 
 } // namespace
@@ -141,7 +118,7 @@ QString PictureEditorRealWindowTest::EditByKeys(PictureEditor& editor)
     const QWindow* window = editor.windowHandle();
     if (!QTest::qWaitFor([&] { return window->frameGeometry().contains(window->geometry()); }))
         return QStringLiteral("the editor's frame is not known");
-    QTest::qWait(200); // for the eye only: the last paint done
+    LetRepaintsThrough(); // for the eye only: the last paint done
     const QImage shot = editor.screen()->grabWindow(editor.winId()).toImage();
     if (!shot.save(
             QDir(QStringLiteral(SCREENSHOT_FOLDER))
@@ -231,7 +208,7 @@ QString PictureEditorRealWindowTest::PasteAndWalk(PictureEditor& editor)
     if (editor.Document().Selection() != QRect(11, 20, 5, 4))
         return QStringLiteral("the pasted region is not where it was moved");
     // For the eye: the region floating over the picture.
-    QTest::qWait(200); // for the eye only: the last paint done
+    LetRepaintsThrough(); // for the eye only: the last paint done
     if (!editor.screen()
              ->grabWindow(editor.winId())
              .toImage()

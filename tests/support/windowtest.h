@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,17 @@ public:
 
 protected:
     QString Path(const QString& name) const { return mDir->filePath(name); }
+    // Writes a base of pattern records with these IDs and block list and opens
+    // it in the window, as Open... does.
+    void OpenBase(const std::vector<int>& ids, const BlockList& blockIDs = {});
+    // The same, then selects row `selected` with a click (none: -1) and gives
+    // the record list the focus.
+    void OpenBase(const std::vector<int>& ids, int selected);
+    // Saves image in the test's folder under name; the path, or empty when
+    // it could not be saved.
+    QString SavePicture(const QString& name, const QImage& image);
+    // The steps the base's history holds.
+    int Steps() const;
 
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<TForm1> mForm;
@@ -154,12 +166,16 @@ private:
 // happen.
 [[nodiscard]] bool PicturesTakenIn(const QObject& window);
 
+// Presses key with modifiers where the focus is.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
 // Types keys, each into the control that has the focus at that moment.
 void Type(const QString& keys);
 // As Type, with named keys in braces as well, such as {End}, {Shift+Left} or
 // {Ctrl+Z}.
 void TypeKeys(const QString& keys);
 
+// The place over a row: its upper or lower half, or its middle.
+QPoint RowPoint(OwnerDrawList* list, int row, double along = 0.5);
 // Clicks the middle of row in the list, as the user would.
 void ClickRow(OwnerDrawList* list, int row);
 void DoubleClickRow(OwnerDrawList* list, int row);
@@ -197,6 +213,8 @@ void AddRecords(TForm1& form, const std::vector<int>& ids);
 void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records);
 // The window's records in row order, IDs and pictures.
 std::vector<RecordContent> Contents(const TForm1& form);
+// The pictures of the window's records in row order.
+std::vector<PackedPicture> Pictures(const TForm1& form);
 
 // The overview opened from the main window as a user opens it: Ctrl+Shift+O
 // where the focus is in the main window. Returns it once it is the active
@@ -208,6 +226,11 @@ QRect CellRect(OverviewGrid* grid, int row);
 // Clicks the middle of the cell of the base's row, with modifiers held.
 void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers = {});
 
+// Lets the repaints posted so far through, with what they lay out first: a
+// list lays its rows out again on a timer of its own and only then asks for
+// its repaint. Once it returns, each window has put its last paint where the
+// window system shows it.
+void LetRepaintsThrough();
 // What widget shows on the screen, as the window system has it: what the
 // widget painted by itself, never a fresh rendering that would hide a missed
 // repaint. Posted repaints are let through first.
@@ -221,6 +244,11 @@ QImage ThreeTimesEnlarged(const QImage& picture);
 QImage TextCell(const OwnerDrawList* list, const QString& text, QColor colour, QColor background);
 // True when image holds part at offset.
 bool Holds(const QImage& image, const QImage& part, QPoint offset);
+
+// Puts data on the system clipboard, as another program's copy does.
+void PutOnClipboard(std::unique_ptr<QMimeData> data);
+// bytes under the MIME type type.
+std::unique_ptr<QMimeData> ImageData(const QByteArray& bytes, const QString& type);
 
 // Local files as a file manager's drag carries them.
 std::unique_ptr<QMimeData> FileData(const QStringList& paths);

@@ -1,6 +1,7 @@
 // Pictures read for a preview (model/picturefile.h): only as large as the
 // box shows them, refused exactly where Change picture's own read refuses,
 // and a size beyond the limit refused from the header alone.
+#include "imagebytes.h"
 #include "picturefile.h"
 
 #include <QBuffer>
@@ -24,15 +25,6 @@ QImage Gradients(int width, int height)
                            qRgb(x * 255 / width, y * 255 / height,
                                 int(128 + 100 * std::sin(x * 0.02) * std::cos(y * 0.03))));
     return image;
-}
-
-QByteArray Encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 // A buffer that counts the bytes read from it.

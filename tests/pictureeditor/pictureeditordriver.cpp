@@ -29,29 +29,6 @@ PackedPicture Drawn(const QStringList& rows, QPoint at, PackedPicture base)
     return base;
 }
 
-PackedPicture Face()
-{
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawEllipse(QRectF(4, 5, 40, 40));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(15, 16, 5, 7));
-    painter.drawEllipse(QRectF(28, 16, 5, 7));
-    painter.setPen(QPen(QColor(100, 100, 100), 3));
-    painter.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
-    painter.end();
-    PackedPicture picture{};
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            SetLevel(picture, x, y, (qGray(image.pixel(x, y)) + 42) / 85);
-    return picture;
-}
-
 QStringList Rows(const PackedPicture& picture)
 {
     QStringList rows;

@@ -594,7 +594,7 @@ TEST_P(GlbtoolExportNames, SortInRowOrder)
 }
 
 // Each file is synced to the disk before the next, so a thousand take some
-// seconds; the widths at every boundary are in pictureexport_test.cpp.
+// seconds; the widths at every boundary are in model/pictureexport_test.cpp.
 INSTANTIATE_TEST_SUITE_P(Counts, GlbtoolExportNames,
                          testing::Values(NamesCase{1000, "0001_ID00000.png", "1000_ID00999.png"}));
 

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBackingStore>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDrag>
@@ -69,6 +70,38 @@ void WindowTestCase::cleanup()
 {
     mForm.reset();
     mDir.reset();
+}
+
+void WindowTestCase::OpenBase(const std::vector<int>& ids, const BlockList& blockIDs)
+{
+    const QString path = Path(QStringLiteral("base.bin"));
+    QVERIFY(WriteBase(path, ids, blockIDs));
+    mForm->OpenFile(path);
+    QCOMPARE(RowIDs(*mForm), ids);
+}
+
+void WindowTestCase::OpenBase(const std::vector<int>& ids, int selected)
+{
+    OpenBase(ids);
+    if (QTest::currentTestFailed())
+        return;
+    if (selected >= 0)
+        ClickRow(mForm->LBQuillon, selected);
+    QCOMPARE(mForm->LBQuillon->ItemIndex(), selected);
+    mForm->LBQuillon->setFocus();
+}
+
+QString WindowTestCase::SavePicture(const QString& name, const QImage& image)
+{
+    const QString path = Path(name);
+    if (!image.save(path))
+        return {};
+    return path;
+}
+
+int WindowTestCase::Steps() const
+{
+    return mForm->Base().History().count();
 }
 
 ModalAnswers::ModalAnswers(QWidget* window) : mWindow(window)
@@ -364,6 +397,29 @@ void Type(const QString& keys)
         QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
 }
 
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+QPoint RowPoint(OwnerDrawList* list, int row, double along)
+{
+    const QRect rect = list->ItemRect(row);
+    return QPoint(rect.center().x(), rect.top() + int(rect.height() * along));
+}
+
+void PutOnClipboard(std::unique_ptr<QMimeData> data)
+{
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+std::unique_ptr<QMimeData> ImageData(const QByteArray& bytes, const QString& type)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(type, bytes);
+    return data;
+}
+
 void ClickRow(OwnerDrawList* list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(row).center());
@@ -464,6 +520,14 @@ std::vector<RecordContent> Contents(const TForm1& form)
     return contents;
 }
 
+std::vector<PackedPicture> Pictures(const TForm1& form)
+{
+    std::vector<PackedPicture> pictures;
+    for (int row = 0; row < form.Records().Count(); ++row)
+        pictures.push_back(form.Records().Record(row).PicData);
+    return pictures;
+}
+
 OverviewWindow* OpenOverview(TForm1& form)
 {
     if (!form.isActiveWindow() && !Activate(&form))
@@ -495,19 +559,24 @@ void ClickCell(OverviewGrid* grid, int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, CellRect(grid, row).center());
 }
 
+void LetRepaintsThrough()
+{
+    // A list lays its rows out again on a timer of its own and only then asks
+    // for its repaint, so the event loop runs twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 QImage OnScreen(QWidget* widget)
 {
     // What the window system has of the window, not a fresh rendering: a view
     // that missed a change it should have repainted still shows the old one.
     // Read from the image the window is painted into, which the platform puts
     // on the screen (the offscreen platform's own grab of a window stops at
-    // its size in logical pixels on a scaled screen). A list lays its rows
-    // out again on a timer of its own and only then asks for its repaint, so
-    // the event loop runs twice.
-    for (int pass = 0; pass < 2; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        QCoreApplication::processEvents();
-    }
+    // its size in logical pixels on a scaled screen).
+    LetRepaintsThrough();
     QWidget* window = widget->window();
     const auto* painted = window->backingStore()
                               ? dynamic_cast<const QImage*>(window->backingStore()->paintDevice())

@@ -4,6 +4,7 @@
 // pictures written as rows of digits, keys pressed into whatever has the
 // focus, strokes of the mouse on the canvas and clicks on its buttons.
 #include "picturecodec.h"
+#include "testpictures.h"
 
 #include <QList>
 #include <QMetaType>
@@ -27,9 +28,6 @@ PackedPicture Uniform(int level);
 // base with the rows of digits drawn with their top-left at `at`; a '.'
 // leaves the pixel as it is.
 PackedPicture Drawn(const QStringList& rows, QPoint at = {}, PackedPicture base = Uniform(3));
-
-// A face in the four levels with soft edges, as a picture a user draws.
-PackedPicture Face();
 
 // The picture as 50 rows of 48 digits, so that a failure shows where.
 QStringList Rows(const PackedPicture& picture);
