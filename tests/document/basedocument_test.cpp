@@ -147,6 +147,7 @@ private slots:
     void keyboardMovesOfTheSameRecordsMerge();
     void ordersOfMoves_data();
     void ordersOfMoves();
+    void whetherANudgeMovesAgreesWithItsOrder();
     void recordsComeAndGoInOneSignalARun();
     void aSelectionFollowsItsRecordsThroughAReorder();
     void stepsSelectWhatTheyTouched();
@@ -383,6 +384,25 @@ void BaseDocumentTest::ordersOfMoves()
     QCOMPARE(move == QStringLiteral("nudge") ? NudgeOrder(5, rows, by)
                                              : MoveToGapOrder(5, rows, by),
              order);
+}
+
+void BaseDocumentTest::whetherANudgeMovesAgreesWithItsOrder()
+{
+    // Every selection of lists of up to six rows, both ways: the answer from
+    // the ends of the selection is the one the whole order gives.
+    for (int count = 0; count <= 6; ++count)
+        for (unsigned mask = 0; mask < (1u << count); ++mask) {
+            std::vector<int> rows;
+            for (int row = 0; row < count; ++row)
+                if (mask & (1u << row))
+                    rows.push_back(row);
+            for (const int by : {-1, 1})
+                QVERIFY2(NudgeMoves(count, rows, by) == !IsIdentity(NudgeOrder(count, rows, by)),
+                         qPrintable(QStringLiteral("count %1, rows %2, by %3")
+                                        .arg(count)
+                                        .arg(mask, 0, 2)
+                                        .arg(by)));
+        }
 }
 
 void BaseDocumentTest::recordsComeAndGoInOneSignalARun()
