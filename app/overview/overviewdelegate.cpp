@@ -25,11 +25,12 @@ constexpr qsizetype kKeptCellBytes = qsizetype(8) << 20;
 } // namespace
 
 // What decides a veiled cell's pixels besides its place against the hatching.
+// The row and zoom come first: they tell most copies apart at once.
 struct OverviewDelegate::VeiledCell {
-    PackedPicture picture;
-    std::uint16_t id = 0;
     int row = 0;
     int zoom = 0;
+    PackedPicture picture;
+    std::uint16_t id = 0;
     bool selected = false;
     QSize size;
     QFont font;
@@ -128,10 +129,10 @@ void OverviewDelegate::DrawLeftOutCell(QPainter& painter, const QStyleOptionView
     // Drawn once for its record, row, zoom and look, veiled, and laid as it
     // is at every paint after: no blending per paint.
     const TQLRecord& record = mRecords.Record(row);
-    VeiledCell key{record.PicData,
-                   record.ID,
-                   row,
+    VeiledCell key{row,
                    mZoom,
+                   record.PicData,
+                   record.ID,
                    selected,
                    cell.size(),
                    option.font,
