@@ -89,6 +89,16 @@ std::vector<int> NudgeOrder(int count, const std::vector<int>& rows, int by)
     return order;
 }
 
+bool NudgeMoves(int count, const std::vector<int>& rows, int by)
+{
+    if (rows.empty() || by == 0)
+        return false;
+    // The rows stay only when they fill the end of the list they move
+    // towards: the first ones, or the last ones.
+    const int moving = int(rows.size());
+    return by < 0 ? rows.back() != moving - 1 : rows.front() != count - moving;
+}
+
 std::vector<int> MoveToGapOrder(int count, const std::vector<int>& rows, int gap)
 {
     const std::vector<bool> moving = Marked(count, rows);

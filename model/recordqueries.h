@@ -37,3 +37,8 @@ std::vector<int> MoveToGapOrder(int count, const std::vector<int>& rows, int gap
 
 // Whether order leaves every row where it is.
 bool IsIdentity(const std::vector<int>& order);
+
+// Whether NudgeOrder(count, rows, by) would move any record: whether rows
+// (ascending, each once) are not all against the end they move towards. Asks
+// only the first and last of rows, never the other rows of the list.
+bool NudgeMoves(int count, const std::vector<int>& rows, int by);

@@ -75,10 +75,13 @@ std::vector<int> RecordFilterModel::SourceRows(const QModelIndexList& indexes) c
 
 std::vector<int> RecordFilterModel::SourceRows(const QItemSelection& selection) const
 {
+    // With nothing filtered out each row stands for the base's row of the
+    // same number, which spares an index and a mapping a row.
+    const bool same = mIds.Everything() && !Switched();
     std::vector<int> rows;
     for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(mapToSource(index(row, 0)).row());
+            rows.push_back(same ? row : mapToSource(index(row, 0)).row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 class RecordFilterModel;
 class RecordListModel;
 
@@ -19,6 +21,7 @@ public:
 
     OverviewDelegate(const RecordListModel& records, const RecordFilterModel& shown,
                      QObject* parent);
+    ~OverviewDelegate() override;
 
     int Zoom() const { return mZoom; }
     // Held to kMinZoom..kMaxZoom; the cells change size.
@@ -35,10 +38,23 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    struct VeiledCell;
+    class VeiledCells;
+
     QRect PictureFrame(const QRect& cell) const;
+    // The cell of row as it looks in the base: its background, framed
+    // picture, ID and row number.
+    void DrawCell(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
+    // The cell of a row a save would leave out, veiled and hatched (first:
+    // with the limit down its left side), laid from a copy made once for its
+    // record, row and zoom.
+    void DrawLeftOutCell(QPainter& painter, const QStyleOptionViewItem& option, int row,
+                         bool first) const;
 
     const RecordListModel& mRecords;
     const RecordFilterModel& mShown;
     int mZoom = 2;
     int mCellWidth = 0;
+    // Left-out cells drawn last, veiled; bounded, most recently used first.
+    std::unique_ptr<VeiledCells> mVeiledCells;
 };

@@ -143,22 +143,26 @@ void OverviewWindow::MakeActions()
     make(Close, "Close", tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, nullptr);
     connect(Close, &QAction::triggered, this, &QWidget::close);
 
-    const auto plural = [this](const char* one, const char* many) {
-        return Plural(qint64(mGrid->SelectedRows().size()), one, many);
+    // The selection is read once a command: with thousands of cells
+    // selected apart, reading it is a pass over every range.
+    const auto plural = [](const std::vector<int>& rows, const char* one, const char* many) {
+        return Plural(qint64(rows.size()), one, many);
     };
     connect(Duplicate, &QAction::triggered, this, [this, plural] {
-        mBase.DuplicateRecords(mGrid->SelectedRows(),
-                               plural("Duplicate record", "Duplicate records"));
+        const std::vector<int> rows = mGrid->SelectedRows();
+        mBase.DuplicateRecords(rows, plural(rows, "Duplicate record", "Duplicate records"));
     });
     connect(Delete, &QAction::triggered, this, [this, plural] {
-        mBase.DeleteRecords(mGrid->SelectedRows(), plural("Delete record", "Delete records"));
+        const std::vector<int> rows = mGrid->SelectedRows();
+        mBase.DeleteRecords(rows, plural(rows, "Delete record", "Delete records"));
     });
     connect(MoveUp, &QAction::triggered, this, [this, plural] {
-        mBase.MoveRecords(mGrid->SelectedRows(), -1, plural("Move record up", "Move records up"));
+        const std::vector<int> rows = mGrid->SelectedRows();
+        mBase.MoveRecords(rows, -1, plural(rows, "Move record up", "Move records up"));
     });
     connect(MoveDown, &QAction::triggered, this, [this, plural] {
-        mBase.MoveRecords(mGrid->SelectedRows(), 1,
-                          plural("Move record down", "Move records down"));
+        const std::vector<int> rows = mGrid->SelectedRows();
+        mBase.MoveRecords(rows, 1, plural(rows, "Move record down", "Move records down"));
     });
     connect(SelectAll, &QAction::triggered, mGrid, &QAbstractItemView::selectAll);
     connect(ZoomIn, &QAction::triggered, this, [this] { SetZoom(mDelegate->Zoom() + 1); });
@@ -274,8 +278,8 @@ void OverviewWindow::UpdateCommands()
     const bool any = !rows.empty();
     for (QAction* action : {Copy, Duplicate, Delete, SetIDs, ExportSelected})
         action->setEnabled(any);
-    MoveUp->setEnabled(any && !IsIdentity(NudgeOrder(count, rows, -1)));
-    MoveDown->setEnabled(any && !IsIdentity(NudgeOrder(count, rows, 1)));
+    MoveUp->setEnabled(NudgeMoves(count, rows, -1));
+    MoveDown->setEnabled(NudgeMoves(count, rows, 1));
     EditPicture->setEnabled(mGrid->CurrentRow() >= 0);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     PasteAsNewRecords->setEnabled(clipboard && HoldsRecordOrPicture(*clipboard));

@@ -48,6 +48,9 @@ private:
 // where records flow in rows.
 void PaintNotSaved(QPainter& painter, const QRect& rect, bool firstNotSaved,
                    Qt::Edge limitEdge = Qt::TopEdge);
+// The limit's mark alone, as PaintNotSaved draws it on the first record left
+// out, for a record whose veiled look was drawn beforehand.
+void PaintLimit(QPainter& painter, const QRect& rect, Qt::Edge limitEdge);
 
 // Draws the rows of an owner-drawn list: prepares the canvas (the list's font,
 // the window colour, or the highlight colours for the selected row), hands the

@@ -147,6 +147,7 @@ private slots:
     void keyboardMovesOfTheSameRecordsMerge();
     void ordersOfMoves_data();
     void ordersOfMoves();
+    void whetherANudgeMovesAgreesWithItsOrder();
     void recordsComeAndGoInOneSignalARun();
     void aSelectionFollowsItsRecordsThroughAReorder();
     void stepsSelectWhatTheyTouched();
@@ -158,6 +159,8 @@ private slots:
     void whetherInIDOrderFollowsEachKindOfEdit();
     void sharedIDsAndPicturesAreReportedToTheRowsHoldingThem();
     void theFilterShowsRecordsSharingAPictureAsTheyChange();
+    void aSelectionOfShownRowsNamesTheBasesRows_data();
+    void aSelectionOfShownRowsNamesTheBasesRows();
 
 private:
     // Opens a base of records with these IDs through the document.
@@ -383,6 +386,25 @@ void BaseDocumentTest::ordersOfMoves()
     QCOMPARE(move == QStringLiteral("nudge") ? NudgeOrder(5, rows, by)
                                              : MoveToGapOrder(5, rows, by),
              order);
+}
+
+void BaseDocumentTest::whetherANudgeMovesAgreesWithItsOrder()
+{
+    // Every selection of lists of up to six rows, both ways: the answer from
+    // the ends of the selection is the one the whole order gives.
+    for (int count = 0; count <= 6; ++count)
+        for (unsigned mask = 0; mask < (1u << count); ++mask) {
+            std::vector<int> rows;
+            for (int row = 0; row < count; ++row)
+                if (mask & (1u << row))
+                    rows.push_back(row);
+            for (const int by : {-1, 1})
+                QVERIFY2(NudgeMoves(count, rows, by) == !IsIdentity(NudgeOrder(count, rows, by)),
+                         qPrintable(QStringLiteral("count %1, rows %2, by %3")
+                                        .arg(count)
+                                        .arg(mask, 0, 2)
+                                        .arg(by)));
+        }
 }
 
 void BaseDocumentTest::recordsComeAndGoInOneSignalARun()
@@ -740,6 +762,35 @@ void BaseDocumentTest::sharedIDsAndPicturesAreReportedToTheRowsHoldingThem()
     mBase->History().undo();
     QCOMPARE(RowsReported(changed), (std::set<int>{0, 3}));
     QCOMPARE(records.SharingPictures(), 0);
+}
+
+void BaseDocumentTest::aSelectionOfShownRowsNamesTheBasesRows_data()
+{
+    QTest::addColumn<QString>("ids");           // the filter's text
+    QTest::addColumn<bool>("duplicates");       // the duplicate IDs switch
+    QTest::addColumn<std::vector<int>>("rows"); // of the first and third rows shown
+
+    using V = std::vector<int>;
+    QTest::newRow("nothing filtered") << QString() << false << V{0, 2};
+    QTest::newRow("IDs") << QStringLiteral("3-9") << false << V{2, 5};
+    QTest::newRow("duplicate IDs") << QString() << true << V{1, 4};
+    QTest::newRow("both") << QStringLiteral("4-9") << true << V{4, 6};
+}
+
+void BaseDocumentTest::aSelectionOfShownRowsNamesTheBasesRows()
+{
+    QFETCH(QString, ids);
+    QFETCH(bool, duplicates);
+    QFETCH(std::vector<int>, rows);
+
+    Open({1, 2, 3, 2, 4, 4, 5, 5});
+    RecordFilterModel shown(mBase->Records());
+    QVERIFY(shown.SetIdText(ids));
+    shown.SetDuplicatesOnly(duplicates);
+    QItemSelection selection;
+    for (const int row : {0, 2})
+        selection.select(shown.index(row, 0), shown.index(row, 0));
+    QCOMPARE(shown.SourceRows(selection), rows);
 }
 
 void BaseDocumentTest::theFilterShowsRecordsSharingAPictureAsTheyChange()

@@ -12,6 +12,7 @@
 #include "recordfiltermodel.h"
 #include "recordlistmodel.h"
 #include "tform1.h"
+#include "veiledcopy.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -107,6 +108,7 @@ private slots:
     void zoomFollowsCtrlWheelAndKeys_data();
     void zoomFollowsCtrlWheelAndKeys();
     void recordsASaveWouldLeaveOutAreDrawnApart();
+    void leftOutCellsAreVeiledOnceNotAtEachPaint();
     void cellsAreNamedForAccessibility();
     void selectionAsInAFileManager_data();
     void selectionAsInAFileManager();
@@ -117,6 +119,9 @@ private slots:
     void everyChangeShowsInBothWindows();
 
 private:
+    // Records added to the empty base until a save leaves the last ones
+    // out; the first row left out.
+    int AddRecordsPastTheLimit();
     // The base of pattern records with these IDs, the overview opened on it.
     OverviewWindow* OpenWith(const std::vector<int>& ids);
     // Whether every shown cell of the grid holds its record's picture at
@@ -415,7 +420,7 @@ void OverviewTest::zoomFollowsCtrlWheelAndKeys()
     QCOMPARE(mOverview->ZoomOut->isEnabled(), zoom > 1);
 }
 
-void OverviewTest::recordsASaveWouldLeaveOutAreDrawnApart()
+int OverviewTest::AddRecordsPastTheLimit()
 {
     // Pictures that hardly compress, then white ones that take a few bytes
     // each: a save leaves the last white ones out.
@@ -427,7 +432,12 @@ void OverviewTest::recordsASaveWouldLeaveOutAreDrawnApart()
     for (int i = 105; i < 350; ++i)
         records.push_back({std::uint16_t(i + 1), white});
     AddRecordContents(*mForm, records);
-    const int first = mForm->Records().Layout().firstLeftOut;
+    return mForm->Records().Layout().firstLeftOut;
+}
+
+void OverviewTest::recordsASaveWouldLeaveOutAreDrawnApart()
+{
+    const int first = AddRecordsPastTheLimit();
     QVERIFY2(first > 110 && first < 340, qPrintable(QString::number(first)));
     mOverview = OpenOverview(*mForm);
     QVERIFY(mOverview);
@@ -477,6 +487,54 @@ void OverviewTest::recordsASaveWouldLeaveOutAreDrawnApart()
         QCOMPARE(drawnApart(row, &line), row >= first ? 1 : 0);
         QCOMPARE(line, row == first);
     }
+}
+
+void OverviewTest::leftOutCellsAreVeiledOnceNotAtEachPaint()
+{
+    const int first = AddRecordsPastTheLimit();
+    mOverview = OpenOverview(*mForm);
+    QVERIFY(mOverview);
+    OverviewGrid* grid = mOverview->Grid();
+    const auto leftOutShown = [&] {
+        int shown = 0;
+        for (int row = first; row < mForm->Records().Count(); ++row)
+            shown += CellRect(grid, row).intersects(grid->viewport()->rect()) ? 1 : 0;
+        return shown;
+    };
+    const auto copiesMadeByAPaint = [&] {
+        const long long before = VeiledCopiesMade();
+        grid->viewport()->repaint();
+        return VeiledCopiesMade() - before;
+    };
+
+    const auto showEnd = [&] {
+        grid->scrollTo(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        QApplication::processEvents();
+    };
+    // At 2x as it opens, then 3x and 1x.
+    for (QAction* zoom : {static_cast<QAction*>(nullptr), mOverview->ZoomIn, mOverview->ZoomOut}) {
+        const long long before = VeiledCopiesMade();
+        if (zoom)
+            zoom->trigger();
+        if (zoom == mOverview->ZoomOut)
+            zoom->trigger();
+        showEnd();
+        grid->viewport()->repaint();
+        // Each left-out cell shown is veiled once for its record and zoom,
+        // however often it is painted, then laid as it is: a paint after
+        // blends nothing and looks the same.
+        const long long made = VeiledCopiesMade() - before;
+        QVERIFY(made > 0);
+        QVERIFY2(made <= leftOutShown(),
+                 qPrintable(QStringLiteral("%1 made for %2 cells").arg(made).arg(leftOutShown())));
+        const QImage once = OnScreen(grid->viewport());
+        QCOMPARE(copiesMadeByAPaint(), 0);
+        QCOMPARE(OnScreen(grid->viewport()), once);
+    }
+    // Back at a zoom seen before, its cells are still kept.
+    mOverview->ZoomIn->trigger();
+    showEnd();
+    QCOMPARE(copiesMadeByAPaint(), 0);
 }
 
 void OverviewTest::cellsAreNamedForAccessibility()
