@@ -2,19 +2,13 @@
 
 #include "basedocument.h"
 #include "displaytext.h"
-#include "exportpictures.h"
+#include "overviewactions.h"
 #include "overviewdelegate.h"
 #include "overviewgrid.h"
-#include "pictureeditor.h"
 #include "recordfiltermodel.h"
-#include "recordqueries.h"
-#include "recordtransfer.h"
-#include "setidsdialog.h"
-#include "standardkeys.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +16,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,7 +29,7 @@ constexpr double kScreenShare = 0.8;
 
 OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices,
                                FileDialog& exportDialog, QWidget* owner)
-    : QMainWindow(owner, Qt::Window), mBase(base), mChoices(choices), mExportDialog(exportDialog)
+    : QMainWindow(owner, Qt::Window), mBase(base), mChoices(choices)
 {
     setObjectName(QStringLiteral("Overview"));
     mShown = new RecordFilterModel(base.Records(), this);
@@ -50,6 +43,7 @@ OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices
     column->addWidget(mGrid, 1);
     setCentralWidget(central);
     setFocusProxy(mGrid);
+    mCommands = new OverviewActions(base, *mGrid, choices, exportDialog, this);
     MakeActions();
     MakeMenus();
     BindDocument();
@@ -86,6 +80,8 @@ QWidget* OverviewWindow::MakeFilterBar()
     label->setBuddy(mFilterText);
     mDuplicates = new QCheckBox(tr("&Duplicate IDs"), bar);
     mDuplicates->setObjectName(QStringLiteral("DuplicateIDsOnly"));
+    mSamePicture = new QCheckBox(tr("Same &picture"), bar);
+    mSamePicture->setObjectName(QStringLiteral("SamePictureOnly"));
     mLeftOut = new QCheckBox(tr("&Left out"), bar);
     mLeftOut->setObjectName(QStringLiteral("LeftOutOnly"));
     mShownCount = new QLabel(bar);
@@ -93,11 +89,16 @@ QWidget* OverviewWindow::MakeFilterBar()
     row->addWidget(label);
     row->addWidget(mFilterText, 1);
     row->addWidget(mDuplicates);
+    row->addWidget(mSamePicture);
     row->addWidget(mLeftOut);
     row->addWidget(mShownCount);
     connect(mFilterText, &QLineEdit::textChanged, this, &OverviewWindow::TakeFilterText);
     connect(mDuplicates, &QCheckBox::toggled, this, [this](bool on) {
         mShown->SetDuplicatesOnly(on);
+        ShowCount();
+    });
+    connect(mSamePicture, &QCheckBox::toggled, this, [this](bool on) {
+        mShown->SetSamePictureOnly(on);
         ShowCount();
     });
     connect(mLeftOut, &QCheckBox::toggled, this, [this](bool on) {
@@ -109,61 +110,22 @@ QWidget* OverviewWindow::MakeFilterBar()
 
 void OverviewWindow::MakeActions()
 {
+    // The view's own commands.
     const auto make = [this](QAction*& action, const char* name, const QString& text,
-                             const QList<QKeySequence>& keys, void (OverviewWindow::*slot)()) {
+                             const QList<QKeySequence>& keys) {
         action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
-        if (slot)
-            connect(action, &QAction::triggered, this, slot);
         addAction(action);
     };
-    Undo = mBase.History().createUndoAction(this, tr("&Undo"));
-    Undo->setShortcuts(UndoKeys());
-    Redo = mBase.History().createRedoAction(this, tr("&Redo"));
-    Redo->setShortcuts(RedoKeys());
-    addActions({Undo, Redo});
-    make(Copy, "Copy", tr("&Copy"), {QKeySequence::Copy}, &OverviewWindow::CopyRecords);
-    make(PasteAsNewRecords, "PasteAsNewRecords", tr("Paste as &new records"),
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, &OverviewWindow::PasteRecords);
-    make(Duplicate, "Duplicate", tr("D&uplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, nullptr);
-    make(Delete, "Delete", tr("&Delete"), {QKeySequence(Qt::Key_Delete)}, nullptr);
-    make(MoveUp, "MoveUp", tr("Move &up"), {QKeySequence(Qt::CTRL | Qt::Key_Up)}, nullptr);
-    make(MoveDown, "MoveDown", tr("Move do&wn"), {QKeySequence(Qt::CTRL | Qt::Key_Down)}, nullptr);
-    make(SetIDs, "SetIDs", tr("Set &IDs..."), {}, &OverviewWindow::SetRecordIDs);
-    make(EditPicture, "EditPicture", tr("&Edit picture..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
-         &OverviewWindow::EditCurrentPicture);
-    make(ExportSelected, "ExportSelected", tr("E&xport selected pictures..."), {},
-         &OverviewWindow::ExportSelectedPictures);
-    make(SelectAll, "SelectAll", tr("Select &all"), {QKeySequence::SelectAll}, nullptr);
+    make(SelectAll, "SelectAll", tr("Select &all"), {QKeySequence::SelectAll});
     make(ZoomIn, "ZoomIn", tr("Zoom &in"),
-         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, nullptr);
-    make(ZoomOut, "ZoomOut", tr("Zoom &out"), {QKeySequence(QKeySequence::ZoomOut)}, nullptr);
-    make(FindIDs, "FindIDs", tr("&Find IDs"), {QKeySequence::Find}, nullptr);
-    make(Close, "Close", tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, nullptr);
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    make(ZoomOut, "ZoomOut", tr("Zoom &out"), {QKeySequence(QKeySequence::ZoomOut)});
+    make(FindIDs, "FindIDs", tr("&Find IDs"), {QKeySequence::Find});
+    make(Close, "Close", tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)});
     connect(Close, &QAction::triggered, this, &QWidget::close);
 
-    // The selection is read once a command: with thousands of cells
-    // selected apart, reading it is a pass over every range.
-    const auto plural = [](const std::vector<int>& rows, const char* one, const char* many) {
-        return Plural(qint64(rows.size()), one, many);
-    };
-    connect(Duplicate, &QAction::triggered, this, [this, plural] {
-        const std::vector<int> rows = mGrid->SelectedRows();
-        mBase.DuplicateRecords(rows, plural(rows, "Duplicate record", "Duplicate records"));
-    });
-    connect(Delete, &QAction::triggered, this, [this, plural] {
-        const std::vector<int> rows = mGrid->SelectedRows();
-        mBase.DeleteRecords(rows, plural(rows, "Delete record", "Delete records"));
-    });
-    connect(MoveUp, &QAction::triggered, this, [this, plural] {
-        const std::vector<int> rows = mGrid->SelectedRows();
-        mBase.MoveRecords(rows, -1, plural(rows, "Move record up", "Move records up"));
-    });
-    connect(MoveDown, &QAction::triggered, this, [this, plural] {
-        const std::vector<int> rows = mGrid->SelectedRows();
-        mBase.MoveRecords(rows, 1, plural(rows, "Move record down", "Move records down"));
-    });
     connect(SelectAll, &QAction::triggered, mGrid, &QAbstractItemView::selectAll);
     connect(ZoomIn, &QAction::triggered, this, [this] { SetZoom(mDelegate->Zoom() + 1); });
     connect(ZoomOut, &QAction::triggered, this, [this] { SetZoom(mDelegate->Zoom() - 1); });
@@ -180,13 +142,10 @@ void OverviewWindow::MakeMenus()
     file->addAction(Close);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("OverviewEdit"));
-    edit->addActions({Undo, Redo});
+    edit->addActions({mCommands->Undo, mCommands->Redo});
     edit->addSeparator();
-    const QList<QAction*> records = {EditPicture, nullptr,   Copy,   PasteAsNewRecords,
-                                     nullptr,     Duplicate, Delete, MoveUp,
-                                     MoveDown,    nullptr,   SetIDs, ExportSelected};
     mContextMenu = new QMenu(this);
-    for (QAction* action : records) {
+    for (QAction* action : mCommands->RecordCommands()) {
         if (action) {
             edit->addAction(action);
             mContextMenu->addAction(action);
@@ -213,11 +172,9 @@ void OverviewWindow::BindDocument()
         UpdateCommands();
     };
     QItemSelectionModel* selection = mGrid->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, this, recount);
-    connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
-        UpdateCommands();
-        emit CurrentRowChanged(mGrid->CurrentRow());
-    });
+    connect(selection, &QItemSelectionModel::selectionChanged, this, &OverviewWindow::ShowCount);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            [this] { emit CurrentRowChanged(mGrid->CurrentRow()); });
     connect(mShown, &QAbstractItemModel::rowsInserted, this, recount);
     connect(mShown, &QAbstractItemModel::rowsRemoved, this, recount);
     // Counted again after every change to the base, once the filter has
@@ -227,7 +184,6 @@ void OverviewWindow::BindDocument()
     connect(mShown, &QAbstractItemModel::modelReset, this, recount);
     connect(mShown, &QAbstractItemModel::layoutChanged, this, update);
     connect(&mBase, &BaseDocument::SelectionRequested, this, &OverviewWindow::ShowSelection);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, update);
     connect(mGrid, &OverviewGrid::ZoomRequested, this, &OverviewWindow::SetZoom);
     mGrid->OnMoveTo = [this](const std::vector<int>& rows, int gap) {
         mBase.MoveRecordsTo(rows, gap, Plural(qint64(rows.size()), "Move record", "Move records"));
@@ -273,16 +229,6 @@ void OverviewWindow::ShowSelection(const RecordSelection& selection)
 
 void OverviewWindow::UpdateCommands()
 {
-    const std::vector<int> rows = mGrid->SelectedRows();
-    const int count = mBase.Records().Count();
-    const bool any = !rows.empty();
-    for (QAction* action : {Copy, Duplicate, Delete, SetIDs, ExportSelected})
-        action->setEnabled(any);
-    MoveUp->setEnabled(NudgeMoves(count, rows, -1));
-    MoveDown->setEnabled(NudgeMoves(count, rows, 1));
-    EditPicture->setEnabled(mGrid->CurrentRow() >= 0);
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    PasteAsNewRecords->setEnabled(clipboard && HoldsRecordOrPicture(*clipboard));
     SelectAll->setEnabled(mShown->rowCount() > 0);
     ZoomIn->setEnabled(mDelegate->Zoom() < OverviewDelegate::kMaxZoom);
     ZoomOut->setEnabled(mDelegate->Zoom() > OverviewDelegate::kMinZoom);
@@ -318,60 +264,4 @@ void OverviewWindow::SetZoom(int zoom)
 {
     mGrid->SetZoom(zoom);
     UpdateCommands();
-}
-
-void OverviewWindow::CopyRecords()
-{
-    std::vector<RecordContent> records;
-    for (const int row : mGrid->SelectedRows())
-        records.push_back(ContentOf(mBase.Records().Record(row)));
-    if (!records.empty())
-        QGuiApplication::clipboard()->setMimeData(RecordsMimeData(records).release());
-}
-
-void OverviewWindow::PasteRecords()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return;
-    const std::vector<RecordContent> records = RecordsFromMimeData(*data, mChoices);
-    if (records.empty())
-        return;
-    // In front of the current record, at the top when there is none.
-    const int current = mGrid->CurrentRow();
-    mBase.InsertRecords(
-        std::max(current, 0), records,
-        Plural(qint64(records.size()), "Paste as new record", "Paste as new records"),
-        {mGrid->SelectedRows(), current});
-}
-
-void OverviewWindow::SetRecordIDs()
-{
-    const std::vector<int> rows = mGrid->SelectedRows();
-    if (rows.empty())
-        return;
-    const int current = mGrid->CurrentRow();
-    const std::uint16_t first = mBase.Records().Record(current >= 0 ? current : rows.front()).ID;
-    SetIDsDialog dialog(int(rows.size()), first, this);
-    if (dialog.exec() == QDialog::Accepted)
-        mBase.SetIDs(rows, dialog.IDs(int(rows.size())), tr("Set IDs"));
-}
-
-void OverviewWindow::EditCurrentPicture()
-{
-    const int row = mGrid->CurrentRow();
-    if (row < 0)
-        return;
-    // The editor applies each record's picture itself; the row it ended on
-    // is selected.
-    PictureEditor editor(mBase, row, mChoices, this);
-    editor.exec();
-    if (editor.Row() >= 0)
-        mGrid->Select({editor.Row()}, editor.Row());
-}
-
-void OverviewWindow::ExportSelectedPictures()
-{
-    ExportPicturesToFolder(this, mExportDialog, tr("Export selected pictures"), mBase.Records(),
-                           mGrid->SelectedRows());
 }

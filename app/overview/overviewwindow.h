@@ -8,6 +8,7 @@
 
 class BaseDocument;
 class FileDialog;
+class OverviewActions;
 class OverviewDelegate;
 class OverviewGrid;
 class QAction;
@@ -20,13 +21,12 @@ struct RecordSelection;
 
 // The overview: every record of the base as a cell, in a resizable window
 // beside the main one, over the same document. Records are found by a filter
-// of IDs and two switches, selected many at a time, and each command on the
-// selection is one step of the base's history: Delete, Duplicate, Move up and
-// Move down (as a block that keeps its order), a drag of the cells to another
-// place, Copy, Paste as new records, Export selected pictures..., Set IDs...
-// and Edit picture... for the current record. They are in its Edit menu, its
-// context menu and on their keys. Picture files dropped on the cells go in as
-// new records where they are dropped.
+// of IDs and three switches, selected many at a time, and each command on the
+// selection is one step of the base's history (overviewactions.h), as is a
+// drag of the cells to another place. The commands are in its Edit menu, its
+// context menu and on their keys; the view's own (zoom, find, select all,
+// close) are the window's. Picture files dropped on the cells go in as new
+// records where they are dropped.
 //
 // Its current record is the main window's selected one and the other way
 // round: CurrentRowChanged tells of a change here, SetCurrentRow takes one
@@ -45,6 +45,7 @@ public:
     RecordFilterModel& Shown() const { return *mShown; }
     QLineEdit* FilterText() const { return mFilterText; }
     QCheckBox* DuplicatesOnly() const { return mDuplicates; }
+    QCheckBox* SamePictureOnly() const { return mSamePicture; }
     QCheckBox* LeftOutOnly() const { return mLeftOut; }
     // "Shows 12 of 4,333 records", and ", 3 selected" with cells selected.
     QLabel* ShownCount() const { return mShownCount; }
@@ -59,17 +60,9 @@ public:
     // window that owns the import (set once by it).
     std::function<void(const QStringList& files, int gap)> OnImportFiles;
 
-    QAction* Undo = nullptr;
-    QAction* Redo = nullptr;
-    QAction* Copy = nullptr;
-    QAction* PasteAsNewRecords = nullptr;
-    QAction* Duplicate = nullptr;
-    QAction* Delete = nullptr;
-    QAction* MoveUp = nullptr;
-    QAction* MoveDown = nullptr;
-    QAction* SetIDs = nullptr;
-    QAction* EditPicture = nullptr;
-    QAction* ExportSelected = nullptr;
+    // The commands on records.
+    const OverviewActions& Commands() const { return *mCommands; }
+
     QAction* SelectAll = nullptr;
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
@@ -90,22 +83,17 @@ private:
     void SetZoom(int zoom);
     void ShowSelection(const RecordSelection& selection);
 
-    void CopyRecords();
-    void PasteRecords();
-    void SetRecordIDs();
-    void EditCurrentPicture();
-    void ExportSelectedPictures();
-
     BaseDocument& mBase;
     const ConvertChoices& mChoices;
-    FileDialog& mExportDialog;
     RecordFilterModel* mShown = nullptr;
     OverviewDelegate* mDelegate = nullptr;
     OverviewGrid* mGrid = nullptr;
     QLineEdit* mFilterText = nullptr;
     QCheckBox* mDuplicates = nullptr;
+    QCheckBox* mSamePicture = nullptr;
     QCheckBox* mLeftOut = nullptr;
     QLabel* mShownCount = nullptr;
     QMenu* mContextMenu = nullptr;
+    OverviewActions* mCommands = nullptr;
     bool mSized = false;
 };

@@ -8,9 +8,11 @@
 
 #include "testpictures.h"
 
+#include "overviewactions.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
+#include "pictureedits.h"
 #include "recordexchange.h"
 #include "recordfiltermodel.h"
 #include "recordlistmodel.h"
@@ -100,6 +102,8 @@ class OverviewCommandsTest : public WindowTestCase {
 private slots:
     void aCommandOnTheSelectionAndItsUndo_data();
     void aCommandOnTheSelectionAndItsUndo();
+    void flipTurnsTheSelectedPicturesInOneStep_data();
+    void flipTurnsTheSelectedPicturesInOneStep();
     void commandsOnlyWhereTheyCanAct();
     void copyPutsTheRecordsInRowOrder();
     void exportSelectedPicturesWritesTheSelection();
@@ -320,7 +324,7 @@ void OverviewCommandsTest::aCommandOnTheSelectionAndItsUndo()
     QCOMPARE(Steps(), undo.isEmpty() ? 0 : 1);
     if (undo.isEmpty())
         return;
-    QCOMPARE(mOverview->Undo->text(), undo);
+    QCOMPARE(mOverview->Commands().Undo->text(), undo);
 
     // One undo gives back the base and the selection; the current record is
     // one of those selected again.
@@ -336,31 +340,89 @@ void OverviewCommandsTest::aCommandOnTheSelectionAndItsUndo()
     QCOMPARE(grid->SelectedRows(), selected);
 }
 
+void OverviewCommandsTest::flipTurnsTheSelectedPicturesInOneStep_data()
+{
+    QTest::addColumn<Rows>("clicks");
+    QTest::addColumn<bool>("horizontally");
+    QTest::addColumn<bool>("twice"); // flipped back: two steps, the base as it was
+    QTest::newRow("horizontally, one") << Rows{2} << true << false;
+    QTest::newRow("horizontally, records apart") << Rows{6, 0, 3} << true << false;
+    QTest::newRow("vertically, records apart") << Rows{1, 7, 4} << false << false;
+    QTest::newRow("vertically, twice") << Rows{5, 2} << false << true;
+}
+
+void OverviewCommandsTest::flipTurnsTheSelectedPicturesInOneStep()
+{
+    QFETCH(Rows, clicks);
+    QFETCH(bool, horizontally);
+    QFETCH(bool, twice);
+    QVERIFY(OpenAndSelect(clicks));
+    OverviewGrid* grid = mOverview->Grid();
+    const Rows selected = grid->SelectedRows();
+    const int current = grid->CurrentRow();
+
+    // From the Edit menu, then (twice) from the context menu.
+    ChooseFromEditMenu(horizontally ? Qt::Key_H : Qt::Key_V);
+    std::vector<RecordContent> expected = mBefore;
+    for (const int row : selected) {
+        PackedPicture& picture = expected[std::size_t(row)].picture;
+        picture = horizontally ? FlipHorizontally(picture) : FlipVertically(picture);
+        QVERIFY(picture != mBefore[std::size_t(row)].picture);
+    }
+    QCOMPARE(Contents(*mForm), expected);
+    QCOMPARE(grid->SelectedRows(), selected);
+    QCOMPARE(Steps(), 1);
+    QCOMPARE(mOverview->Commands().Undo->text(), horizontally
+                                                     ? QStringLiteral("&Undo Flip horizontally")
+                                                     : QStringLiteral("&Undo Flip vertically"));
+    if (twice) {
+        // A right click on the current cell, as the window system follows it.
+        const QPoint at = CellRect(grid, current).center();
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &context);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTest::keyClick(menu, horizontally ? Qt::Key_H : Qt::Key_V);
+        QCOMPARE(Contents(*mForm), mBefore);
+        QCOMPARE(Steps(), 2);
+        return;
+    }
+
+    // One undo gives back the pictures and the selection.
+    QVERIFY(Activate(mOverview));
+    Press(Qt::Key_Z);
+    QCOMPARE(Contents(*mForm), mBefore);
+    QCOMPARE(grid->SelectedRows(), selected);
+    QVERIFY(std::ranges::count(selected, grid->CurrentRow()) == 1);
+}
+
 void OverviewCommandsTest::commandsOnlyWhereTheyCanAct()
 {
     QVERIFY(OpenAndSelect({0, 1}));
-    QVERIFY(!mOverview->MoveUp->isEnabled());
-    QVERIFY(mOverview->MoveDown->isEnabled());
+    QVERIFY(!mOverview->Commands().MoveUp->isEnabled());
+    QVERIFY(mOverview->Commands().MoveDown->isEnabled());
     ClickCell(mOverview->Grid(), 7);
-    QVERIFY(mOverview->MoveUp->isEnabled());
-    QVERIFY(!mOverview->MoveDown->isEnabled());
+    QVERIFY(mOverview->Commands().MoveUp->isEnabled());
+    QVERIFY(!mOverview->Commands().MoveDown->isEnabled());
     // Nothing selected: the commands on a selection do nothing.
     const QRect last = CellRect(mOverview->Grid(), 7);
     QTest::mouseClick(mOverview->Grid()->viewport(), Qt::LeftButton, {},
                       QPoint(last.center().x(), last.bottom() + 10));
     QVERIFY(mOverview->Grid()->SelectedRows().empty());
     for (QAction* action :
-         {mOverview->Delete, mOverview->Duplicate, mOverview->MoveUp, mOverview->MoveDown,
-          mOverview->Copy, mOverview->SetIDs, mOverview->ExportSelected})
+         {mOverview->Commands().Delete, mOverview->Commands().Duplicate,
+          mOverview->Commands().MoveUp, mOverview->Commands().MoveDown, mOverview->Commands().Copy,
+          mOverview->Commands().SetIDs, mOverview->Commands().ExportSelected,
+          mOverview->Commands().FlipHorizontally, mOverview->Commands().FlipVertically})
         QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
     TypeKeys(QStringLiteral("{Del}{Ctrl+D}{Ctrl+Up}{Ctrl+Down}"));
     QCOMPARE(Contents(*mForm), mBefore);
     QCOMPARE(Steps(), 0);
     // Paste as new records only with records or a picture on the clipboard.
     QGuiApplication::clipboard()->setText(QStringLiteral("not a record"));
-    QVERIFY(!mOverview->PasteAsNewRecords->isEnabled());
+    QVERIFY(!mOverview->Commands().PasteAsNewRecords->isEnabled());
     QGuiApplication::clipboard()->setMimeData(RecordsMimeData(Pasted()).release());
-    QVERIFY(mOverview->PasteAsNewRecords->isEnabled());
+    QVERIFY(mOverview->Commands().PasteAsNewRecords->isEnabled());
 }
 
 void OverviewCommandsTest::copyPutsTheRecordsInRowOrder()
@@ -403,7 +465,7 @@ void OverviewCommandsTest::exportSelectedPicturesWritesTheSelection()
     QApplication::sendEvent(grid->viewport(), &context);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QVERIFY(menu->actions().contains(mOverview->ExportSelected));
+    QVERIFY(menu->actions().contains(mOverview->Commands().ExportSelected));
     QTest::keyClick(menu, Qt::Key_X);
     QVERIFY(answers->Finished());
     answers.reset();
@@ -451,7 +513,7 @@ void OverviewCommandsTest::editPictureEditsTheCurrentRecord()
     QVERIFY(expected[4] != mBefore[4]);
     QCOMPARE(Contents(*mForm), expected);
     QCOMPARE(Steps(), 1);
-    QCOMPARE(mOverview->Undo->text(), QStringLiteral("&Undo Edit picture"));
+    QCOMPARE(mOverview->Commands().Undo->text(), QStringLiteral("&Undo Edit picture"));
     QCOMPARE(mOverview->Grid()->CurrentRow(), 4);
     Press(Qt::Key_Z);
     QCOMPARE(Contents(*mForm), mBefore);

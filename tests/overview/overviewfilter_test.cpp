@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -105,9 +106,12 @@ QString OverviewFilterTest::ShownDiffers(const std::vector<int>& rows, bool vali
             listed << QString::number(row);
         return QStringLiteral("shows rows %1").arg(listed.join(QStringLiteral(", ")));
     }
-    const QString count =
-        QStringLiteral("Shows %1 of %2 records")
-            .arg(Grouped(rows.size()), Grouped(std::size_t(mForm->Records().Count())));
+    // The count line says how many cells are selected too, when any are.
+    const qsizetype selected = mOverview->Grid()->selectionModel()->selectedIndexes().size();
+    QString count = QStringLiteral("Shows %1 of %2 records")
+                        .arg(Grouped(rows.size()), Grouped(std::size_t(mForm->Records().Count())));
+    if (selected > 0)
+        count += QStringLiteral(", %1 selected").arg(Grouped(selected));
     if (mOverview->ShownCount()->text() != count)
         return QStringLiteral("\"%1\" for \"%2\"").arg(mOverview->ShownCount()->text(), count);
     if (ShownAsBad(mOverview->FilterText()) == valid ||
@@ -168,15 +172,20 @@ void OverviewFilterTest::switchesAloneAndWithText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("duplicates");
     QTest::addColumn<bool>("leftOut");
+    QTest::addColumn<bool>("same"); // same picture
 
-    QTest::newRow("duplicate IDs") << "" << true << false;
-    QTest::newRow("left out") << "" << false << true;
-    QTest::newRow("both") << "" << true << true;
-    QTest::newRow("a range and duplicate IDs") << "1-5, 2000-2100" << true << false;
-    QTest::newRow("a range and left out") << "2000-2100" << false << true;
-    QTest::newRow("a range and both") << "2300-2500" << true << true;
-    QTest::newRow("a bad text and duplicate IDs") << "2000-" << true << false;
-    QTest::newRow("a bad text and left out") << "x" << false << true;
+    QTest::newRow("duplicate IDs") << "" << true << false << false;
+    QTest::newRow("left out") << "" << false << true << false;
+    QTest::newRow("same picture") << "" << false << false << true;
+    QTest::newRow("both") << "" << true << true << false;
+    QTest::newRow("same picture and duplicate IDs") << "" << true << false << true;
+    QTest::newRow("a range and duplicate IDs") << "1-5, 2000-2100" << true << false << false;
+    QTest::newRow("a range and left out") << "2000-2100" << false << true << false;
+    QTest::newRow("a range and same picture") << "1-5, 2000-2010" << false << false << true;
+    QTest::newRow("a range and both") << "2300-2500" << true << true << false;
+    QTest::newRow("a bad text and duplicate IDs") << "2000-" << true << false << false;
+    QTest::newRow("a bad text and left out") << "x" << false << true << false;
+    QTest::newRow("a bad text and same picture") << "x" << false << false << true;
 }
 
 void OverviewFilterTest::switchesAloneAndWithText()
@@ -184,6 +193,7 @@ void OverviewFilterTest::switchesAloneAndWithText()
     QFETCH(QString, text);
     QFETCH(bool, duplicates);
     QFETCH(bool, leftOut);
+    QFETCH(bool, same);
 
     // Pictures that hardly compress, ID 3 twice among them, then white
     // pictures whose IDs count up from 2000 and start again at row 805: a
@@ -202,13 +212,17 @@ void OverviewFilterTest::switchesAloneAndWithText()
     // What should show, by the plain rules.
     const std::optional<IdFilter> ids = IdFilter::Parse(text);
     std::map<int, int> uses;
-    for (const RecordContent& record : records)
+    std::map<PackedPicture, int> shares;
+    for (const RecordContent& record : records) {
         ++uses[record.id];
+        ++shares[record.picture];
+    }
     std::vector<int> rows;
     for (int row = 0; row < int(records.size()); ++row) {
         const int id = records[std::size_t(row)].id;
         if ((!ids || ids->Contains(std::uint16_t(id))) && (!duplicates || uses[id] > 1) &&
-            (!leftOut || row >= firstLeftOut))
+            (!leftOut || row >= firstLeftOut) &&
+            (!same || shares[records[std::size_t(row)].picture] > 1))
             rows.push_back(row);
     }
     QVERIFY(!rows.empty() && rows.size() < records.size());
@@ -220,9 +234,12 @@ void OverviewFilterTest::switchesAloneAndWithText()
         Press(Qt::Key_D, Qt::AltModifier);
     if (leftOut)
         Press(Qt::Key_L, Qt::AltModifier);
+    if (same)
+        Press(Qt::Key_P, Qt::AltModifier);
     // A mnemonic clicks its box a moment after the key, as Qt shows a click.
     QTRY_COMPARE(mOverview->DuplicatesOnly()->isChecked(), duplicates);
     QTRY_COMPARE(mOverview->LeftOutOnly()->isChecked(), leftOut);
+    QTRY_COMPARE(mOverview->SamePictureOnly()->isChecked(), same);
     QCOMPARE(ShownDiffers(rows, ids.has_value()), QString());
 
     // Off again, only the text counts.
@@ -230,8 +247,11 @@ void OverviewFilterTest::switchesAloneAndWithText()
         Press(Qt::Key_D, Qt::AltModifier);
     if (leftOut)
         Press(Qt::Key_L, Qt::AltModifier);
+    if (same)
+        Press(Qt::Key_P, Qt::AltModifier);
     QTRY_VERIFY(!mOverview->DuplicatesOnly()->isChecked() &&
-                !mOverview->LeftOutOnly()->isChecked());
+                !mOverview->LeftOutOnly()->isChecked() &&
+                !mOverview->SamePictureOnly()->isChecked());
     std::vector<int> byText;
     for (int row = 0; row < int(records.size()); ++row)
         if (!ids || ids->Contains(records[std::size_t(row)].id))
@@ -278,6 +298,21 @@ void OverviewFilterTest::theFilterFollowsEveryChange()
     TypeKeys(QStringLiteral("{Ctrl+D}"));
     QCOMPARE(ShownDiffers({2, 3, 5}, true), QString());
     TypeKeys(QStringLiteral("{Ctrl+Z}{Ctrl+Z}"));
+    QCOMPARE(ShownDiffers({}, true), QString());
+
+    // Same picture: a copy shares its record's picture, and neither does
+    // once the copy is gone.
+    mOverview->Grid()->setFocus();
+    Press(Qt::Key_D, Qt::AltModifier);
+    Press(Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!mOverview->DuplicatesOnly()->isChecked() &&
+                mOverview->SamePictureOnly()->isChecked());
+    QCOMPARE(ShownDiffers({}, true), QString());
+    QVERIFY(Activate(mForm.get()));
+    ClickRow(mForm->LBQuillon, 3);
+    TypeKeys(QStringLiteral("{Ctrl+D}"));
+    QCOMPARE(ShownDiffers({3, 4}, true), QString());
+    TypeKeys(QStringLiteral("{Ctrl+Z}"));
     QCOMPARE(ShownDiffers({}, true), QString());
 }
 

@@ -9,6 +9,7 @@
 
 #include "convertpane.h"
 #include "filedialog.h"
+#include "overviewactions.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
 #include "previewbox.h"
@@ -98,12 +99,12 @@ const std::map<QString, std::function<void(TForm1&)>>& Openers()
         {QStringLiteral("Set IDs"),
          [](TForm1& form) {
              form.Overview1->trigger();
-             form.Overview()->SetIDs->trigger();
+             form.Overview()->Commands().SetIDs->trigger();
          }},
         {QStringLiteral("Export selected pictures"),
          [](TForm1& form) {
              form.Overview1->trigger();
-             form.Overview()->ExportSelected->trigger();
+             form.Overview()->Commands().ExportSelected->trigger();
          }},
     };
     return openers;

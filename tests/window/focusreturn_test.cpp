@@ -5,6 +5,7 @@
 // dialog closes, so what the tests see is what the program did itself.
 #include "windowtest.h"
 
+#include "overviewactions.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
@@ -81,7 +82,7 @@ void FocusReturnTest::Run(const QString& command, ModalAnswers& answers)
         answers.PressOk(); // how many were written
         OverviewWindow* overview = mForm->Overview();
         QVERIFY(ChooseFromMenu(overview->findChild<QMenu*>(QStringLiteral("OverviewEdit")),
-                               overview->ExportSelected));
+                               overview->Commands().ExportSelected));
     } else if (command.startsWith(QLatin1String("discard"))) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
         answers.Do([](QWidget* widget) {
@@ -131,7 +132,7 @@ void FocusReturnTest::Run(const QString& command, ModalAnswers& answers)
         answers.TypeKeys(QStringLiteral("Set IDs"), QStringLiteral("{Return}"));
         OverviewWindow* overview = mForm->Overview();
         QVERIFY(ChooseFromMenu(overview->findChild<QMenu*>(QStringLiteral("OverviewEdit")),
-                               overview->SetIDs));
+                               overview->Commands().SetIDs));
     } else {
         QFAIL("unknown command");
     }
