@@ -10,6 +10,7 @@
 #include "recordqueries.h"
 #include "recordtransfer.h"
 #include "setidsdialog.h"
+#include "sheetactions.h"
 #include "standardkeys.h"
 
 #include <QAction>
@@ -51,6 +52,9 @@ OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices
     setCentralWidget(central);
     setFocusProxy(mGrid);
     MakeActions();
+    // Picture sheets (app/sheets): Export selected as sheet... of the selection.
+    mSheets = new SheetActions(
+        base, [this] { return mGrid->SelectedRows(); }, choices, this);
     MakeMenus();
     BindDocument();
     SetZoom(2);
@@ -191,6 +195,9 @@ void OverviewWindow::MakeMenus()
             mContextMenu->addSeparator();
         }
     }
+    // Picture sheets (app/sheets), behind Export selected pictures...
+    edit->addAction(mSheets->ExportSelected());
+    mContextMenu->addAction(mSheets->ExportSelected());
     edit->addSeparator();
     edit->addAction(SelectAll);
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -282,6 +289,7 @@ void OverviewWindow::UpdateCommands()
     SelectAll->setEnabled(mShown->rowCount() > 0);
     ZoomIn->setEnabled(mDelegate->Zoom() < OverviewDelegate::kMaxZoom);
     ZoomOut->setEnabled(mDelegate->Zoom() > OverviewDelegate::kMinZoom);
+    mSheets->UpdateStates();
 }
 
 void OverviewWindow::ShowCount()

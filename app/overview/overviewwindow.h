@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class RecordFilterModel;
+class SheetActions;
 struct RecordSelection;
 
 // The overview: every record of the base as a cell, in a resizable window
@@ -23,7 +24,8 @@ struct RecordSelection;
 // of IDs and two switches, selected many at a time, and each command on the
 // selection is one step of the base's history: Delete, Duplicate, Move up and
 // Move down (as a block that keeps its order), a drag of the cells to another
-// place, Copy, Paste as new records, Export selected pictures..., Set IDs...
+// place, Copy, Paste as new records, Export selected pictures..., Export
+// selected as sheet... (app/sheets), Set IDs...
 // and Edit picture... for the current record. They are in its Edit menu, its
 // context menu and on their keys. Picture files dropped on the cells go in as
 // new records where they are dropped.
@@ -107,5 +109,6 @@ private:
     QCheckBox* mLeftOut = nullptr;
     QLabel* mShownCount = nullptr;
     QMenu* mContextMenu = nullptr;
+    SheetActions* mSheets = nullptr; // Export selected as sheet...
     bool mSized = false;
 };

@@ -8,10 +8,13 @@
 #include "exportpictures.h"
 #include "filedialog.h"
 #include "flyingedit.h"
+#include "overviewgrid.h"
+#include "overviewwindow.h"
 #include "ownerdrawlist.h"
 #include "recorddrops.h"
 #include "recordpreview.h"
 #include "rowdelegate.h"
+#include "sheetactions.h"
 #include "standardkeys.h"
 
 #include <QApplication>
@@ -275,6 +278,19 @@ void TForm1::CreatePictureItems()
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     ExportAllPictures1 =
         InsertItem(File1, exit, "ExportAllPictures1", QStringLiteral("Export a&ll pictures..."));
+    // Picture sheets (app/sheets), on the records selected in the overview
+    // when there are several, else on the selected row.
+    mSheets = new SheetActions(
+        *mBase,
+        [this] {
+            if (mOverview && mOverview->isVisible())
+                if (std::vector<int> rows = mOverview->Grid()->SelectedRows(); rows.size() > 1)
+                    return rows;
+            const int row = SelectedRecordRow();
+            return row < 0 ? std::vector<int>{} : std::vector<int>{row};
+        },
+        mChoices, this);
+    File1->insertActions(exit, {mSheets->ImportSheet(), mSheets->ExportSheet()});
 
     // Edit: right after Edit picture...
     QAction* next = ItemAfter(Edit1, EditPicture1);
@@ -469,6 +485,8 @@ void TForm1::BindDocument()
     connect(mDrops, &RecordDrops::BaseDropped, this, &TForm1::OpenDroppedBase);
     connect(mDrops, &RecordDrops::PicturesDropped, this, &TForm1::TakeDroppedPictures);
     connect(mDrops, &RecordDrops::AboutToChange, this, &TForm1::CommitEditors);
+    connect(mDrops, &RecordDrops::SheetDropped, mSheets, &SheetActions::ImportFile);
+    connect(mSheets, &SheetActions::AboutToChange, this, &TForm1::CommitEditors);
     mCommandStates = new CommandStates(*this);
     connect(&mBase->History(), &QUndoStack::indexChanged, this, [this] { mLeaveAgreed = false; });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitSessionData);

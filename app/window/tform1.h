@@ -28,6 +28,7 @@ class QStatusBar;
 class RecordDrops;
 class RecordPreview;
 class RowCanvas;
+class SheetActions;
 
 // The editor's one window. The base in memory lives in its document, which the
 // window owns for its whole life and every view follows (basedocument.h). The
@@ -253,6 +254,7 @@ private:
     RecordDrops* mDrops = nullptr;
     CommandStates* mCommandStates = nullptr;
     OverviewWindow* mOverview = nullptr; // a window of its own, made when first shown
+    SheetActions* mSheets = nullptr;     // Import sheet... and Export sheet... (app/sheets)
     // The user agreed, as the desktop's session ended, to end with the base as
     // it is; undone by the next change.
     bool mLeaveAgreed = false;
