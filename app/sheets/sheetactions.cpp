@@ -29,7 +29,8 @@ namespace {
 // Cells named in a message's own text; all of them are in its details.
 constexpr int kLeftOutShown = 10;
 constexpr int kProgressStep = 64;
-const QString kCancelled = QStringLiteral("cancelled");
+// The reason the model gives for work cancelled.
+constexpr char kCancelled[] = "cancelled";
 
 // A progress dialog over work on many cells, modal to the whole program so
 // that nothing changes the base meanwhile; none for a few cells.
@@ -112,8 +113,8 @@ SheetActions::SheetActions(BaseDocument& base, SelectedRows selected, const Conv
             [this] { Export(mSelected(), tr("Export selected as sheet")); });
     connect(mImportSheet, &QAction::triggered, this, &SheetActions::ChooseAndImport);
     QAbstractItemModel* rows = mBase.RecordRows();
-    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows, change, this, &SheetActions::UpdateStates);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &SheetActions::UpdateStates);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &SheetActions::UpdateStates);
     connect(rows, &QAbstractItemModel::modelReset, this, &SheetActions::UpdateStates);
     // The window asks for its selection once it is built (UpdateStates).
     mExportSheet->setEnabled(mBase.Records().Count() > 0);
@@ -176,7 +177,7 @@ void SheetActions::Export(const std::vector<int>& rows, const QString& title)
         sheet = MakeSheetImage(mBase.Records(), rows, layout, &error, progress.Callback());
     }
     if (!sheet) {
-        if (error != kCancelled)
+        if (error != QLatin1String(kCancelled))
             ShowExportFailure(mWindow, path, error);
         return;
     }
@@ -253,7 +254,7 @@ void SheetActions::Add(const Sheet& sheet, const QString& path, const std::vecto
         added = AddFromSheet(cells, sheet.info.labels, choices, &reason, progress.Callback());
     }
     if (!added) {
-        if (reason != kCancelled)
+        if (reason != QLatin1String(kCancelled))
             TellRefused(path, reason);
         return;
     }
@@ -310,7 +311,7 @@ void SheetActions::Replace(const Sheet& sheet, const QString& path,
                 if (!cancelled && callback && !callback(count, count))
                     cancelled = true;
                 if (cancelled)
-                    reason = kCancelled;
+                    reason = QLatin1String(kCancelled);
                 else
                     replaced = std::move(made);
             } catch (const std::bad_alloc&) {
@@ -328,7 +329,7 @@ void SheetActions::Replace(const Sheet& sheet, const QString& path,
         }
     }
     if (!replaced) {
-        if (reason != kCancelled)
+        if (reason != QLatin1String(kCancelled))
             TellRefused(path, reason);
         return;
     }
