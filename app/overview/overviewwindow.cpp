@@ -6,6 +6,7 @@
 #include "overviewdelegate.h"
 #include "overviewgrid.h"
 #include "recordfiltermodel.h"
+#include "sheetactions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,6 +45,8 @@ OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices
     setCentralWidget(central);
     setFocusProxy(mGrid);
     mCommands = new OverviewActions(base, *mGrid, choices, exportDialog, this);
+    mSheets = new SheetActions(
+        base, [this] { return mGrid->SelectedRows(); }, choices, this);
     MakeActions();
     MakeMenus();
     BindDocument();
@@ -154,6 +157,9 @@ void OverviewWindow::MakeMenus()
             mContextMenu->addSeparator();
         }
     }
+    // Picture sheets (app/sheets), behind Export selected pictures...
+    edit->addAction(mSheets->ExportSelected());
+    mContextMenu->addAction(mSheets->ExportSelected());
     edit->addSeparator();
     edit->addAction(SelectAll);
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -172,7 +178,10 @@ void OverviewWindow::BindDocument()
         UpdateCommands();
     };
     QItemSelectionModel* selection = mGrid->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, this, &OverviewWindow::ShowCount);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] {
+        ShowCount();
+        mSheets->UpdateStates();
+    });
     connect(selection, &QItemSelectionModel::currentChanged, this,
             [this] { emit CurrentRowChanged(mGrid->CurrentRow()); });
     connect(mShown, &QAbstractItemModel::rowsInserted, this, recount);

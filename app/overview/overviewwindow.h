@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class RecordFilterModel;
+class SheetActions;
 struct RecordSelection;
 
 // The overview: every record of the base as a cell, in a resizable window
@@ -95,5 +96,6 @@ private:
     QLabel* mShownCount = nullptr;
     QMenu* mContextMenu = nullptr;
     OverviewActions* mCommands = nullptr;
+    SheetActions* mSheets = nullptr; // Export selected as sheet...
     bool mSized = false;
 };

@@ -11,11 +11,14 @@
 #include "flyingedit.h"
 #include "helpmenu.h"
 #include "inplaceeditors.h"
+#include "overviewgrid.h"
+#include "overviewwindow.h"
 #include "ownerdrawlist.h"
 #include "recorddrops.h"
 #include "recordpreview.h"
 #include "rowdelegate.h"
 #include "selectedrecord.h"
+#include "sheetactions.h"
 #include "viewmenu.h"
 
 #include <QApplication>
@@ -169,6 +172,20 @@ void TForm1::CreateControllers()
     mEditMenu = new EditMenu(context, Edit1);
     mViewMenu = new ViewMenu(context, *mFileMenu, View1);
     mHelpMenu = new HelpMenu(this, Help1);
+    // Picture sheets, after the pictures in and out: on the records selected
+    // in the overview when there are several, else on the selected row.
+    mSheets = new SheetActions(
+        *mBase,
+        [this] {
+            const OverviewWindow* overview = mViewMenu->Overview();
+            if (overview && overview->isVisible())
+                if (std::vector<int> rows = overview->Grid()->SelectedRows(); rows.size() > 1)
+                    return rows;
+            const int row = mSelection->Row();
+            return row < 0 ? std::vector<int>{} : std::vector<int>{row};
+        },
+        mChoices, this);
+    File1->insertActions(mFileMenu->N2, {mSheets->ImportSheet(), mSheets->ExportSheet()});
     mRecordButtons = new QObject(this);
     context.FollowState(mRecordButtons, [this] { UpdateRecordButtons(); });
 
@@ -324,6 +341,8 @@ void TForm1::BindDocument()
     connect(mDrops, &RecordDrops::BaseDropped, mFileMenu, &FileMenu::OpenDroppedBase);
     connect(mDrops, &RecordDrops::PicturesDropped, mFileMenu, &FileMenu::TakeDroppedPictures);
     connect(mDrops, &RecordDrops::AboutToChange, mEditors, &InPlaceEditors::Commit);
+    connect(mDrops, &RecordDrops::SheetDropped, mSheets, &SheetActions::ImportFile);
+    connect(mSheets, &SheetActions::AboutToChange, mEditors, &InPlaceEditors::Commit);
     connect(mFileMenu, &FileMenu::BaseStarted, this, &TForm1::StartedBase);
     connect(qApp, &QGuiApplication::commitDataRequest, mFileMenu, &FileMenu::CommitSessionData);
     UpdateTitle();

@@ -4,6 +4,7 @@
 #include "ownerdrawlist.h"
 #include "previewbox.h"
 #include "recordexchange.h"
+#include "sheetactions.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -115,6 +116,8 @@ RecordDrops::Contents RecordDrops::Read(const QMimeData& data) const
     case DroppedFiles::Kind::Base:
         return {Kind::Base, -1, files.files};
     case DroppedFiles::Kind::Pictures:
+        if (files.files.size() == 1 && SheetActions::IsSheetFile(files.files.front()))
+            return {Kind::Sheet, -1, files.files};
         return {Kind::Pictures, -1, files.files};
     default:
         return {};
@@ -126,7 +129,7 @@ RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at)
     using Action = Target::Action;
     const OwnerDrawList& list = mList;
     const QModelIndex under = list.indexAt(at);
-    if (contents.kind == Contents::Kind::Base)
+    if (contents.kind == Contents::Kind::Base || contents.kind == Contents::Kind::Sheet)
         return WindowTarget(contents);
     if (contents.kind == Contents::Kind::Pictures) {
         if (contents.files.size() == 1 && under.isValid())
@@ -149,7 +152,7 @@ RecordDrops::Target RecordDrops::ListTarget(const Contents& contents, QPoint at)
 
 RecordDrops::Target RecordDrops::PreviewTarget(const Contents& contents) const
 {
-    if (contents.kind == Contents::Kind::Base)
+    if (contents.kind == Contents::Kind::Base || contents.kind == Contents::Kind::Sheet)
         return WindowTarget(contents);
     const int selected = mList.ItemIndex();
     if (contents.kind != Contents::Kind::Pictures || contents.files.size() != 1 || selected < 0)
@@ -159,6 +162,8 @@ RecordDrops::Target RecordDrops::PreviewTarget(const Contents& contents) const
 
 RecordDrops::Target RecordDrops::WindowTarget(const Contents& contents)
 {
+    if (contents.kind == Contents::Kind::Sheet)
+        return {Target::Action::ImportSheet, -1};
     if (contents.kind != Contents::Kind::Base)
         return {};
     return {Target::Action::Open, -1};
@@ -187,7 +192,8 @@ void RecordDrops::ListDragOver(QDragMoveEvent& event)
     // moves that follow reach the rows; each move then says where it goes.
     if (event.type() == QEvent::DragEnter) {
         Answer(event, contents.kind == Kind::Row ? Qt::MoveAction
-                      : contents.kind == Kind::Pictures || contents.kind == Kind::Base
+                      : contents.kind == Kind::Pictures || contents.kind == Kind::Base ||
+                              contents.kind == Kind::Sheet
                           ? Qt::CopyAction
                           : Qt::IgnoreAction);
         return;
@@ -203,6 +209,7 @@ void RecordDrops::ListDragOver(QDragMoveEvent& event)
             list.ShowDropMark(Mark::Before, target.row);
         break;
     case Target::Action::Open:
+    case Target::Action::ImportSheet:
         Answer(event, Qt::CopyAction);
         break;
     case Target::Action::Move:
@@ -254,6 +261,8 @@ void RecordDrops::Drop(QDropEvent& event, const Target& target, const Contents& 
         [this, action = target.action, files, row, onRecord] {
             if (action == Action::Open)
                 emit BaseDropped(files.front());
+            else if (action == Action::ImportSheet)
+                emit SheetDropped(files.front());
             else
                 emit PicturesDropped(files, row, onRecord);
         },

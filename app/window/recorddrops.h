@@ -28,6 +28,9 @@ class TQLRecord;
 //   upper half is under the drop, or behind the row whose lower half is.
 // - One base, told by its content, dropped anywhere on the window is handed
 //   on through BaseDropped, to be opened as Open... opens it.
+// - One picture sheet, told by its text chunks (SheetActions::IsSheetFile),
+//   dropped anywhere on the window is handed on through SheetDropped, to be
+//   imported as Import sheet... imports it.
 // A row moved is one step of the history, "Move record"; dropped files are
 // handed on (BaseDropped, PicturesDropped) to be read once the drop is over,
 // so that the drop returns at once. Anything else is refused while it is
@@ -43,6 +46,8 @@ signals:
     // A base was dropped; emitted once the drop is over, so that a message
     // its opening shows does not keep the dragging program waiting.
     void BaseDropped(const QString& path);
+    // A picture sheet was dropped; emitted once the drop is over.
+    void SheetDropped(const QString& path);
     // Picture files were dropped: one onto the record of row, or several
     // (or one below the rows) to go in as new records in front of row (the
     // end for the number of rows). Emitted once the drop is over: the files
@@ -57,14 +62,14 @@ protected:
 private:
     // What a drag carries.
     struct Contents {
-        enum class Kind { Nothing, Row, Base, Pictures };
+        enum class Kind { Nothing, Row, Base, Pictures, Sheet };
         Kind kind = Kind::Nothing;
         int row = -1;      // Row: the row dragged
-        QStringList files; // Base: the base; Pictures: the picture files
+        QStringList files; // Base: the base; Pictures: the picture files; Sheet: the sheet
     };
     // What a drop at a place would do.
     struct Target {
-        enum class Action { None, Open, Move, SetPicture, Insert };
+        enum class Action { None, Open, Move, SetPicture, Insert, ImportSheet };
         Action action = Action::None;
         int row = -1; // Move, Insert: the row it goes to; SetPicture: the row
     };

@@ -32,6 +32,7 @@ class RecordDrops;
 class RecordPreview;
 class RowCanvas;
 class SelectedRecord;
+class SheetActions;
 class ViewMenu;
 
 // The editor's one window, a thin composition. The base in memory lives in its
@@ -217,6 +218,7 @@ private:
     EditMenu* mEditMenu = nullptr;
     ViewMenu* mViewMenu = nullptr;
     HelpMenu* mHelpMenu = nullptr;
+    SheetActions* mSheets = nullptr; // Import sheet... and Export sheet..., in File
     RecordDrops* mDrops = nullptr;
     QObject* mRecordButtons = nullptr; // follows what enables the record buttons
 };

@@ -271,11 +271,11 @@ bool XDrag(QWidget* widget, QPoint from, QPoint to)
     return XSequence(std::move(steps)).Run();
 }
 
-bool XClickHolding(QWidget* widget, QPoint at, const QString& keys)
+bool XClickHolding(QWidget* widget, QPoint at, const QString& keys, int button)
 {
     return XDoTool(QStringList{QStringLiteral("mousemove")} + Coordinates(widget->mapToGlobal(at)) +
                    QStringList{QStringLiteral("keydown"), keys, QStringLiteral("click"),
-                               QStringLiteral("1"), QStringLiteral("keyup"), keys});
+                               QString::number(button), QStringLiteral("keyup"), keys});
 }
 
 XModalAnswer::XModalAnswer(std::function<bool(QWidget*)> ready, std::function<bool()> answer)

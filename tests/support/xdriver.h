@@ -33,9 +33,9 @@ inline constexpr int kXPatience = 20000;
 // count times. Places are the widget's logical pixels, put on the screen's
 // own pixels at the screen scale the program runs with.
 [[nodiscard]] bool XClick(QWidget* widget, QPoint at, int button = 1, int count = 1);
-// Clicks the left button at at in widget with keys held down meanwhile, in
-// xdotool's names: "ctrl", "shift".
-[[nodiscard]] bool XClickHolding(QWidget* widget, QPoint at, const QString& keys);
+// Clicks the left button (or button: 4 and 5 turn the wheel) at at in
+// widget with keys held down meanwhile, in xdotool's names: "ctrl", "shift".
+[[nodiscard]] bool XClickHolding(QWidget* widget, QPoint at, const QString& keys, int button = 1);
 // Presses the left button at from in widget, moves the pointer to to in a
 // few steps and releases it there, as a user drags. Each step is sent once
 // the program has handled the one before (a mouse move, or a drag move once

@@ -178,6 +178,9 @@ void FileCommandsTest::menu()
          QKeySequence(QStringLiteral("Ctrl+Shift+I"))},
         {mForm->ExportPicture1, "&Export picture...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
         {mForm->ExportAllPictures1, "Export a&ll pictures...", {}},
+        // Picture sheets: app/sheets, tests/sheets.
+        {mForm->findChild<QAction*>(QStringLiteral("ImportSheet1")), "Import shee&t...", {}},
+        {mForm->findChild<QAction*>(QStringLiteral("ExportSheet1")), "Export s&heet...", {}},
         {mForm->N2, nullptr, {}},
         {mForm->Exit1, "E&xit", QKeySequence(QStringLiteral("Alt+X"))},
     };
