@@ -62,7 +62,7 @@ void OverviewActions::MakeActions()
     Delete = Make("Delete", tr("&Delete"), {QKeySequence(Qt::Key_Delete)});
     MoveUp = Make("MoveUp", tr("Move &up"), {QKeySequence(Qt::CTRL | Qt::Key_Up)});
     MoveDown = Make("MoveDown", tr("Move do&wn"), {QKeySequence(Qt::CTRL | Qt::Key_Down)});
-    FlipHorizontally = Make("FlipHorizontally", tr("Flip &horizontally"), {});
+    FlipHorizontally = Make("FlipHorizontally", tr("&Flip horizontally"), {});
     FlipVertically = Make("FlipVertically", tr("Flip &vertically"), {});
     SetIDs = Make("SetIDs", tr("Set &IDs..."), {});
     ExportSelected = Make("ExportSelected", tr("E&xport selected pictures..."), {});

@@ -94,6 +94,8 @@ QWidget* OverviewWindow::MakeFilterBar()
     row->addWidget(mDuplicates);
     row->addWidget(mSamePicture);
     row->addWidget(mLeftOut);
+    // In a narrow window the count breaks into lines rather than widen it.
+    mShownCount->setWordWrap(true);
     row->addWidget(mShownCount);
     connect(mFilterText, &QLineEdit::textChanged, this, &OverviewWindow::TakeFilterText);
     connect(mDuplicates, &QCheckBox::toggled, this, [this](bool on) {

@@ -294,13 +294,19 @@ void OverviewTest::cellsReflowWhenTheWindowIsResized()
     const int rightRoom = grid->viewport()->width() - 1 - CellRect(grid, wide - 1).right();
     QVERIFY2(rightRoom >= 0 && rightRoom <= leftRoom + wide,
              qPrintable(QStringLiteral("%1 left, %2 right").arg(leftRoom).arg(rightRoom)));
-    for (int row = 1; row < 40; ++row) {
-        const QRect before = CellRect(grid, row - 1);
-        const QRect cell = CellRect(grid, row);
-        QVERIFY2(row % wide == 0 ? cell.top() > before.top() && cell.left() < before.left()
-                                 : cell.top() == before.top() && cell.left() > before.left(),
-                 qPrintable(QString::number(row)));
-    }
+    // The first cell out of that order, as the grid has laid them out once
+    // it has followed the resize; -1 for none.
+    const auto outOfOrder = [grid, wide] {
+        for (int row = 1; row < 40; ++row) {
+            const QRect before = CellRect(grid, row - 1);
+            const QRect cell = CellRect(grid, row);
+            if (row % wide == 0 ? cell.top() <= before.top() || cell.left() >= before.left()
+                                : cell.top() != before.top() || cell.left() <= before.left())
+                return row;
+        }
+        return -1;
+    };
+    QTRY_COMPARE(outOfOrder(), -1);
     QCOMPARE(GridShowsTheBase(grid, 2), QString());
 }
 

@@ -362,7 +362,7 @@ void OverviewCommandsTest::flipTurnsTheSelectedPicturesInOneStep()
     const int current = grid->CurrentRow();
 
     // From the Edit menu, then (twice) from the context menu.
-    ChooseFromEditMenu(horizontally ? Qt::Key_H : Qt::Key_V);
+    ChooseFromEditMenu(horizontally ? Qt::Key_F : Qt::Key_V);
     std::vector<RecordContent> expected = mBefore;
     for (const int row : selected) {
         PackedPicture& picture = expected[std::size_t(row)].picture;
@@ -382,7 +382,7 @@ void OverviewCommandsTest::flipTurnsTheSelectedPicturesInOneStep()
         QApplication::sendEvent(grid->viewport(), &context);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QTest::keyClick(menu, horizontally ? Qt::Key_H : Qt::Key_V);
+        QTest::keyClick(menu, horizontally ? Qt::Key_F : Qt::Key_V);
         QCOMPARE(Contents(*mForm), mBefore);
         QCOMPARE(Steps(), 2);
         return;

@@ -300,20 +300,35 @@ void OverviewFilterTest::theFilterFollowsEveryChange()
     TypeKeys(QStringLiteral("{Ctrl+Z}{Ctrl+Z}"));
     QCOMPARE(ShownDiffers({}, true), QString());
 
-    // Same picture: a copy shares its record's picture, and neither does
-    // once the copy is gone.
+    // Same picture: the rows whose picture another row has too, as the base
+    // is now; a copy shares its record's picture until it is gone again.
+    const auto sharing = [this] {
+        const std::vector<RecordContent> contents = Contents(*mForm);
+        std::map<PackedPicture, int> shares;
+        for (const RecordContent& record : contents)
+            ++shares[record.picture];
+        std::vector<int> rows;
+        for (int row = 0; row < int(contents.size()); ++row)
+            if (shares[contents[std::size_t(row)].picture] > 1)
+                rows.push_back(row);
+        return rows;
+    };
+    QVERIFY(Activate(mOverview));
     mOverview->Grid()->setFocus();
     Press(Qt::Key_D, Qt::AltModifier);
     Press(Qt::Key_P, Qt::AltModifier);
     QTRY_VERIFY(!mOverview->DuplicatesOnly()->isChecked() &&
                 mOverview->SamePictureOnly()->isChecked());
-    QCOMPARE(ShownDiffers({}, true), QString());
+    const std::vector<int> before = sharing();
+    QCOMPARE(ShownDiffers(before, true), QString());
     QVERIFY(Activate(mForm.get()));
     ClickRow(mForm->LBQuillon, 3);
     TypeKeys(QStringLiteral("{Ctrl+D}"));
-    QCOMPARE(ShownDiffers({3, 4}, true), QString());
+    const std::vector<int> copied = sharing();
+    QVERIFY(std::ranges::count(copied, 3) == 1 && std::ranges::count(copied, 4) == 1);
+    QCOMPARE(ShownDiffers(copied, true), QString());
     TypeKeys(QStringLiteral("{Ctrl+Z}"));
-    QCOMPARE(ShownDiffers({}, true), QString());
+    QCOMPARE(ShownDiffers(before, true), QString());
 }
 
 QTEST_MAIN(OverviewFilterTest)
