@@ -32,12 +32,11 @@ void CommandContext::FollowState(QObject* receiver, const std::function<void()>&
     update();
 }
 
-QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text,
-                     const QList<QKeySequence>& keys)
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
 {
     QAction* item = menu->addAction(text);
     item->setObjectName(QString::fromLatin1(name));
-    item->setShortcuts(keys);
+    item->setShortcut(key);
     return item;
 }
 

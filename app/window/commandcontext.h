@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -36,7 +35,7 @@ struct CommandContext {
 };
 
 // A menu item made for menu, named name (as the form names its items), with
-// its keys; and a separator so named.
+// its key; and a separator so named.
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text,
-                     const QList<QKeySequence>& keys = {});
+                     const QKeySequence& key = {});
 QAction* AddMenuSeparator(QMenu* menu, const char* name);

@@ -21,11 +21,6 @@
 
 namespace {
 
-QList<QKeySequence> Keys(QKeyCombination key)
-{
-    return {QKeySequence(key)};
-}
-
 bool ClipboardHoldsPicture()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -76,25 +71,27 @@ void EditMenu::MakeItems()
     RedoTyping1->setShortcuts(RedoKeys());
     N4 = AddMenuSeparator(mMenu, "N4");
     EditPicture1 = AddMenuItem(mMenu, "EditPicture1", QStringLiteral("&Edit picture..."),
-                               Keys(Qt::CTRL | Qt::Key_E));
+                               QKeySequence(Qt::CTRL | Qt::Key_E));
     NClipboard = AddMenuSeparator(mMenu, "NClipboard");
-    Copy1 = AddMenuItem(mMenu, "Copy1", QStringLiteral("&Copy"), Keys(Qt::CTRL | Qt::Key_C));
-    Paste1 = AddMenuItem(mMenu, "Paste1", QStringLiteral("&Paste"), Keys(Qt::CTRL | Qt::Key_V));
+    Copy1 =
+        AddMenuItem(mMenu, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 =
+        AddMenuItem(mMenu, "Paste1", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     PasteAsNewRecord1 =
         AddMenuItem(mMenu, "PasteAsNewRecord1", QStringLiteral("Paste as &new record"),
-                    Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     N5 = AddMenuSeparator(mMenu, "N5");
     MoveRecordUp1 = AddMenuItem(mMenu, "MoveRecordUp1", QStringLiteral("Move record &up"),
-                                Keys(Qt::CTRL | Qt::Key_Up));
+                                QKeySequence(Qt::CTRL | Qt::Key_Up));
     MoveRecordDown1 = AddMenuItem(mMenu, "MoveRecordDown1", QStringLiteral("Move record do&wn"),
-                                  Keys(Qt::CTRL | Qt::Key_Down));
+                                  QKeySequence(Qt::CTRL | Qt::Key_Down));
     DuplicateRecord1 = AddMenuItem(mMenu, "DuplicateRecord1", QStringLiteral("&Duplicate record"),
-                                   Keys(Qt::CTRL | Qt::Key_D));
+                                   QKeySequence(Qt::CTRL | Qt::Key_D));
     SortRecordsByID1 =
         AddMenuItem(mMenu, "SortRecordsByID1", QStringLiteral("&Sort records by ID"));
     N6 = AddMenuSeparator(mMenu, "N6");
-    GoToID1 =
-        AddMenuItem(mMenu, "GoToID1", QStringLiteral("&Go to ID..."), Keys(Qt::CTRL | Qt::Key_G));
+    GoToID1 = AddMenuItem(mMenu, "GoToID1", QStringLiteral("&Go to ID..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
 void EditMenu::Connect()

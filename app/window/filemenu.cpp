@@ -24,11 +24,6 @@ QStringList BaseFilters()
     return {QStringLiteral("BIN files (*.bin)"), QStringLiteral("All files (*.*)")};
 }
 
-QList<QKeySequence> Keys(QKeyCombination key)
-{
-    return {QKeySequence(key)};
-}
-
 } // namespace
 
 FileMenu::FileMenu(const CommandContext& context, QMenu* menu)
@@ -52,24 +47,25 @@ FileMenu::FileMenu(const CommandContext& context, QMenu* menu)
 
 void FileMenu::MakeItems(QMenu* menu)
 {
-    New1 = AddMenuItem(menu, "New1", QStringLiteral("&New"), Keys(Qt::CTRL | Qt::Key_N));
-    Open1 = AddMenuItem(menu, "Open1", QStringLiteral("&Open..."), Keys(Qt::CTRL | Qt::Key_O));
+    New1 = AddMenuItem(menu, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1 =
+        AddMenuItem(menu, "Open1", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     N1 = AddMenuSeparator(menu, "N1");
-    Save1 = AddMenuItem(menu, "Save1", QStringLiteral("&Save"), Keys(Qt::CTRL | Qt::Key_S));
+    Save1 = AddMenuItem(menu, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAs1 = AddMenuItem(menu, "SaveAs1", QStringLiteral("Save &As..."),
-                          Keys(Qt::CTRL | Qt::ALT | Qt::Key_S));
+                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     N3 = AddMenuSeparator(menu, "N3");
     Importoldbase1 = AddMenuItem(menu, "Importoldbase1", QStringLiteral("&Import old base..."),
-                                 Keys(Qt::CTRL | Qt::Key_I));
+                                 QKeySequence(Qt::CTRL | Qt::Key_I));
     NPictures = AddMenuSeparator(menu, "NPictures");
     ImportPictures1 = AddMenuItem(menu, "ImportPictures1", QStringLiteral("Import &pictures..."),
-                                  Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     ExportPicture1 = AddMenuItem(menu, "ExportPicture1", QStringLiteral("&Export picture..."),
-                                 Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     ExportAllPictures1 =
         AddMenuItem(menu, "ExportAllPictures1", QStringLiteral("Export a&ll pictures..."));
     N2 = AddMenuSeparator(menu, "N2");
-    Exit1 = AddMenuItem(menu, "Exit1", QStringLiteral("E&xit"), Keys(Qt::ALT | Qt::Key_X));
+    Exit1 = AddMenuItem(menu, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 }
 
 void FileMenu::MakeDialogs()

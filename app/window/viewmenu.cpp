@@ -10,7 +10,7 @@ ViewMenu::ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu)
     : QObject(context.window), mContext(context), mFiles(files)
 {
     Overview1 = AddMenuItem(menu, "Overview1", QStringLiteral("&Overview"),
-                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     connect(Overview1, &QAction::triggered, this, &ViewMenu::ShowOverview);
 }
 
