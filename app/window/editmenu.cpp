@@ -45,8 +45,8 @@ QAction* AddHistoryItem(QMenu* menu, QAction* item, const char* name,
 
 } // namespace
 
-EditMenu::EditMenu(const CommandContext& context, QMenu* menu)
-    : QObject(context.window), mContext(context), mMenu(menu)
+EditMenu::EditMenu(const CommandContext& context, QMenu* menu, QObject* parent)
+    : QObject(parent), mContext(context), mMenu(menu)
 {
     MakeItems();
     Connect();

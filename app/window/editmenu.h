@@ -22,7 +22,7 @@ class QMenu;
 class EditMenu final : public QObject {
     Q_OBJECT
 public:
-    EditMenu(const CommandContext& context, QMenu* menu);
+    EditMenu(const CommandContext& context, QMenu* menu, QObject* parent);
 
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;

@@ -26,8 +26,8 @@ QStringList BaseFilters()
 
 } // namespace
 
-FileMenu::FileMenu(const CommandContext& context, QMenu* menu)
-    : QObject(context.window), mContext(context)
+FileMenu::FileMenu(const CommandContext& context, QMenu* menu, QObject* parent)
+    : QObject(parent), mContext(context)
 {
     MakeItems(menu);
     MakeDialogs();

@@ -22,7 +22,7 @@ struct LoadReport;
 class FileMenu final : public QObject {
     Q_OBJECT
 public:
-    FileMenu(const CommandContext& context, QMenu* menu);
+    FileMenu(const CommandContext& context, QMenu* menu, QObject* parent);
 
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;

@@ -168,9 +168,9 @@ void TForm1::CreateControllers()
     mEditors =
         new InPlaceEditors(*EdFlying, *LBQuillon, *EdBlockID, *LBBlockList, *GroupBox2, this);
     const CommandContext context{*mBase, *mSelection, mChoices, *mEditors, this};
-    mFileMenu = new FileMenu(context, File1);
-    mEditMenu = new EditMenu(context, Edit1);
-    mViewMenu = new ViewMenu(context, *mFileMenu, View1);
+    mFileMenu = new FileMenu(context, File1, this);
+    mEditMenu = new EditMenu(context, Edit1, this);
+    mViewMenu = new ViewMenu(context, *mFileMenu, View1, this);
     mHelpMenu = new HelpMenu(this, Help1);
     // Picture sheets, after the pictures in and out: on the records selected
     // in the overview when there are several, else on the selected row.

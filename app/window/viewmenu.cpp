@@ -6,8 +6,8 @@
 
 #include <QMenu>
 
-ViewMenu::ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu)
-    : QObject(context.window), mContext(context), mFiles(files)
+ViewMenu::ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu, QObject* parent)
+    : QObject(parent), mContext(context), mFiles(files)
 {
     Overview1 = AddMenuItem(menu, "Overview1", QStringLiteral("&Overview"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -23,19 +23,18 @@ void ViewMenu::ShowOverview()
 
 void ViewMenu::MakeOverview()
 {
-    SelectedRecord& selection = mContext.selection;
     mOverview = new OverviewWindow(mContext.base, mContext.choices, *mFiles.ExportFolderDialog1,
                                    mContext.window);
-    connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [&selection](int row) {
+    connect(mOverview, &OverviewWindow::CurrentRowChanged, this, [this](int row) {
         // The overview has no current record when its filter hides the one
         // selected here: this window keeps it selected.
-        if (row >= 0 && row != selection.Row())
-            selection.Select(row);
+        if (row >= 0 && row != mContext.selection.Row())
+            mContext.selection.Select(row);
     });
-    connect(&selection, &QItemSelectionModel::selectionChanged, mOverview,
-            [this, &selection] { mOverview->SetCurrentRow(selection.Row()); });
+    connect(&mContext.selection, &QItemSelectionModel::selectionChanged, mOverview,
+            [this] { mOverview->SetCurrentRow(mContext.selection.Row()); });
     mOverview->OnImportFiles = [this](const QStringList& files, int gap) {
         mFiles.TakeDroppedCells(files, gap);
     };
-    mOverview->SetCurrentRow(selection.Row());
+    mOverview->SetCurrentRow(mContext.selection.Row());
 }

@@ -17,7 +17,7 @@ public:
     // Files dropped on the overview go in as files dropped on the main
     // window do, and its Export selected pictures... shares Export all's
     // dialog: both through files.
-    ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu);
+    ViewMenu(const CommandContext& context, FileMenu& files, QMenu* menu, QObject* parent);
 
     QAction* Overview1 = nullptr;
 
