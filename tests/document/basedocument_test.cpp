@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -85,16 +86,19 @@ std::set<int> RowsReported(const QSignalSpy& spy)
 }
 
 // What the record model keeps about its rows, worked out again from the rows
-// alone; empty when they agree, else the first disagreement.
-QString KeptCountsDiffer(const RecordListModel& records)
+// alone; empty when they agree, else the first disagreement. The layout is
+// compared with a save's only where withLayout: that save compresses every
+// record again.
+QString KeptCountsDiffer(const RecordListModel& records, bool withLayout = true)
 {
+    std::map<PackedPicture, int> rowsWithPicture;
+    for (int row = 0; row < records.Count(); ++row)
+        ++rowsWithPicture[records.Record(row).PicData];
     int unmeasured = 0;
     int sharing = 0;
     for (int row = 0; row < records.Count(); ++row) {
         unmeasured += records.BlockLength(row) < 0 ? 1 : 0;
-        bool shared = false;
-        for (int other = 0; other < records.Count() && !shared; ++other)
-            shared = other != row && records.Record(other).PicData == records.Record(row).PicData;
+        const bool shared = rowsWithPicture[records.Record(row).PicData] > 1;
         sharing += shared ? 1 : 0;
         if (records.SharesPicture(row) != shared)
             return QStringLiteral("row %1 shares its picture: %2").arg(row).arg(!shared);
@@ -116,7 +120,7 @@ QString KeptCountsDiffer(const RecordListModel& records)
             .arg(records.DuplicatedIDs());
     if (records.OrderedByID() != IsOrderedByID(records))
         return QStringLiteral("in ID order: %1").arg(IsOrderedByID(records));
-    if (records.LayoutKnown() && records.Layout() != SavedLayout(records))
+    if (withLayout && records.LayoutKnown() && records.Layout() != SavedLayout(records))
         return QStringLiteral("the layout is not what a save writes");
     return {};
 }
@@ -668,7 +672,10 @@ void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
         // Now and then an idle turn measures a share of the blocks.
         if (step % 3 == 0)
             QCoreApplication::processEvents();
-        const QString differs = KeptCountsDiffer(records);
+        // The layout against a save's every tenth step and at the end: a
+        // save laid out again each step takes minutes in the sanitizer build,
+        // which maps a work area for every record it compresses.
+        const QString differs = KeptCountsDiffer(records, step % 10 == 9);
         QVERIFY2(differs.isEmpty(),
                  qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(done, differs)));
     }
