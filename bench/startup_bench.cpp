@@ -7,7 +7,9 @@
 // base, less those with an empty base, a record, against the 602 bytes a
 // record's ID and packed picture take; the editor unpacks a picture only for
 // the paint that draws it, and whatever else a base open in the window holds
-// counts on its side.
+// counts on its side. First dialog: Change picture's first showing, a second
+// after the window shows the full base, against its second showing, in one
+// process each round (dialogwatch.cpp).
 // The bases: 4,367 records whose pictures all differ, and photo-like pictures
 // as many as fit (benchinputs.h); 4,367 copies of one picture for the record.
 // All programs run on the same platform, in rounds that alternate which goes
@@ -41,6 +43,7 @@ namespace {
 
 constexpr double kStartupGoal = 1.5;
 constexpr double kMemoryGoal = 1.3;
+constexpr double kFirstDialogGoal = 1.5;
 constexpr double kFloorBytesPerRecord = 2 + kPackedSize;
 // A record's picture held unpacked as well, which the editor did on reading.
 constexpr double kUnpackedBytesPerRecord = kFloorBytesPerRecord + kPictureWidth * kPictureHeight;
@@ -52,6 +55,10 @@ struct Started {
     long long resident = 0; // bytes resident at the first paint
     int width = 0;
     int height = 0;
+    // The program that opens Change picture twice (dialogwatch.cpp): each
+    // press until the dialog's first paint, in seconds.
+    double firstDialog = 0;
+    double secondDialog = 0;
 };
 
 // How long a program may take to its first paint before it counts as failed:
@@ -69,6 +76,7 @@ bool ReadReport(int fd, Started& started)
             line += c;
             continue;
         }
+        std::sscanf(line.c_str(), "dialog %lf %lf", &started.firstDialog, &started.secondDialog);
         if (std::sscanf(line.c_str(), "painted %lld %lld %d %d", &started.heapAtPaint,
                         &started.resident, &started.width, &started.height) == 4)
             return true;
@@ -77,9 +85,10 @@ bool ReadReport(int fd, Started& started)
     return false;
 }
 
-// Runs command until it reports its first paint and ends; nothing when it
-// fails to start, to report or to end well.
-std::optional<Started> Start(const std::vector<std::string>& command)
+// Runs command until it reports its first paint and ends, in folder where
+// one is given; nothing when it fails to start, to report or to end well.
+std::optional<Started> Start(const std::vector<std::string>& command,
+                             const std::string& folder = {})
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -88,6 +97,8 @@ std::optional<Started> Start(const std::vector<std::string>& command)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> argv;
     for (const std::string& arg : command)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -237,6 +248,39 @@ bool ReportBase(const Base& base, const std::string& platform, bool memory)
     return met;
 }
 
+// Change picture's first showing against its second, in one process each
+// round, with the full base open; the dialog lists the base's folder.
+bool ReportFirstDialog(const std::string& base, const std::string& folder,
+                       const std::string& platform, int rounds)
+{
+    std::vector<double> ratios;
+    std::vector<double> firsts;
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        const auto run = Start({GLB_EDITOR_DIALOG, base}, folder);
+        if (!run || run->secondDialog <= 0)
+            break;
+        firsts.push_back(run->firstDialog);
+        seconds.push_back(run->secondDialog);
+        ratios.push_back(run->firstDialog / run->secondDialog);
+    }
+    const std::string name = "first-dialog (" + platform + ")";
+    if (ratios.size() < std::size_t(rounds)) {
+        std::printf("%s: ratio failed (goal <= %.2f)\n", name.c_str(), kFirstDialogGoal);
+        return false;
+    }
+    char note[200];
+    std::snprintf(
+        note, sizeof note,
+        "median of %zu rounds, wall clock, from the click until the dialog is painted whole",
+        ratios.size());
+    char first[32];
+    char second[48];
+    std::snprintf(first, sizeof first, "%.1f ms", Median(firsts) * 1e3);
+    std::snprintf(second, sizeof second, "%.1f ms (wall clock)", Median(seconds) * 1e3);
+    return PrintFigure({name, Median(ratios), kFirstDialogGoal, note, first, second});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,5 +314,6 @@ int main(int argc, char** argv)
     bool met = true;
     for (const Base& base : bases)
         met = ReportBase(base, platform, memory) && met;
+    met = ReportFirstDialog(bases[0].path, folder.path().toStdString(), platform, rounds) && met;
     return met ? 0 : 1;
 }

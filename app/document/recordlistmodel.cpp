@@ -3,6 +3,8 @@
 #include "displaytext.h"
 #include "recordqueries.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 RecordRow RecordRow::Of(const RecordContent& content)
@@ -402,15 +404,16 @@ void RecordListModel::LayOut()
 
 void RecordListModel::MeasureSome()
 {
-    int measured = 0;
+    // A turn measures for a moment and then lets the window paint and take
+    // input: a large base is measured while the user already works with it.
+    QElapsedTimer turn;
+    turn.start();
     int row = mMeasureFrom;
-    for (; row < Count() && measured < kMeasuredAtOnce; ++row)
-        if (mRows[std::size_t(row)].blockLength < 0) {
+    for (; row < Count() && turn.nsecsElapsed() < kMeasureTurnNs; ++row)
+        if (mRows[std::size_t(row)].blockLength < 0)
             MeasuredLength(row);
-            ++measured;
-        }
     mMeasureFrom = row;
-    if (mUnmeasured > kMeasuredAtOnce) {
+    if (mUnmeasured > 0 && row < Count()) {
         mMeasureLater.start();
         return;
     }

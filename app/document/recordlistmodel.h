@@ -120,9 +120,10 @@ private:
     // signal a run; more are told as a reset, since a signal a run would cost
     // every view and selection time in proportion to the rows each time.
     static constexpr std::size_t kSignalledRuns = 16;
-    // Up to this many blocks are measured at once, by a change or in one
-    // idle turn (some milliseconds).
+    // Up to this many blocks are measured at once by a change (some
+    // milliseconds); more are measured in idle turns of this long each.
     static constexpr int kMeasuredAtOnce = 256;
+    static constexpr qint64 kMeasureTurnNs = 2'000'000;
 
     // What a change to the rows may have changed, so that Refigure works out
     // again only what depends on it.

@@ -89,7 +89,12 @@ public:
     // False while an optional number is turned off.
     bool NumberChosen() const;
 
-    // The Qt dialog, or nullptr before it was first shown.
+    // Makes the dialog ahead of its first showing, hidden: its widgets made
+    // and polished, laid out at the size it will show at, and its window
+    // made with the window system. Nothing when it is made already.
+    void Prepare();
+
+    // The Qt dialog, or nullptr before it was first shown or prepared.
     QFileDialog* Dialog() const { return mDialog; }
 
 private:
@@ -148,3 +153,8 @@ private:
     QPointer<QSpinBox> mNumberBox;
     QPointer<QCheckBox> mNumberOn;
 };
+
+// Prepares dialogs (FileDialog::Prepare) once window has been shown and the
+// user has had a moment to look at it, one an event-loop turn, so that
+// neither the start nor their first showing waits for them to be made.
+void PrepareAfterShown(QWidget& window, const QList<FileDialog*>& dialogs);

@@ -79,16 +79,8 @@ private:
 
 void PictureEditorRealWindowTest::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    mForm = MainWindow();
-    QVERIFY(mForm);
-    QVERIFY(QTest::qWaitForWindowExposed(mForm));
-    // The window manager gives the new window the focus; now and then, on a
-    // busy machine, it does not, and the window asks for it, as a click on
-    // it would.
-    if (!QTest::qWaitFor([this] { return mForm->isActiveWindow(); }, 5000))
-        mForm->activateWindow();
-    QTRY_VERIFY(mForm->isActiveWindow());
+    mForm = ActiveMainWindow();
+    QVERIFY2(mForm, "the main window is not shown active on an X display");
     QVERIFY(mDir.isValid());
 }
 

@@ -98,11 +98,8 @@ private:
 
 void SheetsRealWindowTest::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    mForm = MainWindow();
-    QVERIFY(mForm);
-    QVERIFY(QTest::qWaitForWindowExposed(mForm, kXPatience));
-    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    mForm = ActiveMainWindow();
+    QVERIFY2(mForm, "the main window is not shown active on an X display");
     QVERIFY(mDir.isValid());
 }
 

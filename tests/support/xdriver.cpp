@@ -197,6 +197,20 @@ TForm1* MainWindow()
     return nullptr;
 }
 
+TForm1* ActiveMainWindow()
+{
+    TForm1* form =
+        QGuiApplication::platformName() == QStringLiteral("xcb") ? MainWindow() : nullptr;
+    if (!form || !QTest::qWaitForWindowExposed(form, kXPatience))
+        return nullptr;
+    // The window manager gives the new window the focus; now and then, on a
+    // busy machine, it does not, and the window asks for it, as a click on
+    // it would.
+    if (!QTest::qWaitFor([form] { return form->isActiveWindow(); }, kXPatience / 4))
+        form->activateWindow();
+    return QTest::qWaitFor([form] { return form->isActiveWindow(); }, kXPatience) ? form : nullptr;
+}
+
 bool StartTestsInProgram(std::function<int()> runTests)
 {
     if (lzo_init() != LZO_E_OK)

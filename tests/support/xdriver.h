@@ -43,6 +43,9 @@ inline constexpr int kXPatience = 20000;
 [[nodiscard]] bool XDrag(QWidget* widget, QPoint from, QPoint to);
 // The program's main window; null before it is made.
 TForm1* MainWindow();
+// The same once it is shown on the X display and is the active window; null
+// when the program runs on another platform or the window never got there.
+TForm1* ActiveMainWindow();
 
 // The start-up check of a real-window test program (it stands in for the
 // program's own, after the library's): once the program has started,

@@ -10,6 +10,7 @@
 
 #include "convertpane.h"
 #include "filedialog.h"
+#include "ownerdrawlist.h"
 #include "pictureconvert.h"
 #include "picturefile.h"
 #include "previewbox.h"
@@ -95,6 +96,7 @@ private slots:
     void refusedFilesShowNothing();
     void okTakesThePictureThePaneReadUnlessTheFileChanged_data();
     void okTakesThePictureThePaneReadUnlessTheFileChanged();
+    void theDialogIsMadeAfterTheStartBeforeItsFirstUse();
 
 private:
     // Runs body in Change picture's dialog, opened with the button, and
@@ -455,6 +457,38 @@ void ChangePictureTest::okTakesThePictureThePaneReadUnlessTheFileChanged()
     QVERIFY2(answers.Finished() && failure.isEmpty(), qPrintable(failure));
     QCOMPARE(mForm->Records().Record(0).PicData,
              Converted(touched ? rewritten : read, mForm->Choices()));
+}
+
+// The window starts without its file dialogs. A moment after it shows,
+// Change picture's and Open...'s are made, hidden; the others wait for their
+// first use. The prepared dialog then shows and works as one made on use.
+void ChangePictureTest::theDialogIsMadeAfterTheStartBeforeItsFirstUse()
+{
+    TForm1 form;
+    const auto dialog = [&form](const char* name) {
+        return form.findChild<FileDialog*>(QLatin1String(name))->Dialog();
+    };
+    const std::vector<const char*> all = {"OpenPictureDialog1",    "OpenDialog1",
+                                          "SaveDialog1",           "ExportDialog1",
+                                          "ImportPicturesDialog1", "ExportFolderDialog1"};
+    for (const char* name : all)
+        QVERIFY2(!dialog(name), name);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitFor([&] { return dialog("OpenPictureDialog1") && dialog("OpenDialog1"); }));
+    QVERIFY(!dialog("OpenPictureDialog1")->isVisible() && !dialog("OpenDialog1")->isVisible());
+    for (const char* name : std::vector(all.begin() + 2, all.end()))
+        QVERIFY2(!dialog(name), name);
+
+    const QString path = Path(QStringLiteral("chosen.bmp"));
+    QVERIFY(PhotoLike(60, 50, 1).save(path, "bmp"));
+    form.BtnAddRecord->click();
+    form.LBQuillon->SetItemIndex(0);
+    ModalAnswers answers(&form);
+    answers.TypeFileName(path);
+    QTest::mouseClick(form.BtnChangePicture, Qt::LeftButton);
+    QVERIFY(answers.Finished());
+    QCOMPARE(form.Base().History().undoText(), QStringLiteral("Change picture"));
 }
 
 QTEST_MAIN(ChangePictureTest)

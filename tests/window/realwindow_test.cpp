@@ -233,12 +233,8 @@ private:
 
 void RealWindowTest::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    mForm = MainWindow();
-    QVERIFY(mForm);
-    QVERIFY(QTest::qWaitForWindowExposed(mForm, kXPatience));
-    // The window manager gives the new window the focus.
-    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    mForm = ActiveMainWindow();
+    QVERIFY2(mForm, "the main window is not shown active on an X display");
     QVERIFY(mDir.isValid());
 }
 

@@ -104,12 +104,9 @@ private:
 
 void SharpPicturesRealWindowTest::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     qInfo("screen scale %g", QGuiApplication::primaryScreen()->devicePixelRatio());
-    mForm = MainWindow();
-    QVERIFY(mForm);
-    QVERIFY(QTest::qWaitForWindowExposed(mForm, kXPatience));
-    QTRY_VERIFY_WITH_TIMEOUT(mForm->isActiveWindow(), kXPatience);
+    mForm = ActiveMainWindow();
+    QVERIFY2(mForm, "the main window is not shown active on an X display");
     QVERIFY(mDir.isValid());
     const QString base = mDir.filePath(QStringLiteral("pattern.bin"));
     QVERIFY(WritePatternBase(base));
