@@ -12,7 +12,9 @@ glb_install_packages
 LOG="$GLB_ROOT/build-bench/bench.log"
 mkdir -p "$GLB_ROOT/build-bench"
 : >"$LOG"
-glb_build build-bench -DCMAKE_BUILD_TYPE=Release -DGLB_BENCH=ON >>"$LOG" 2>&1 ||
+# The benchmarks and what they start, not the tests.
+{ cmake -S "$GLB_ROOT" -B "$GLB_ROOT/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLB_BENCH=ON && cmake --build "$GLB_ROOT/build-bench" --target benchmarks; } >>"$LOG" 2>&1 ||
     { echo "bench.sh: the build failed, see $LOG" >&2; exit 2; }
 
 BIN="$GLB_ROOT/build-bench/bench"

@@ -25,6 +25,7 @@
 #include "layoutwait.h"
 #include "overviewdelegate.h"
 #include "overviewgrid.h"
+#include "overviewactions.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
 #include "pictureblock.h"
@@ -496,7 +497,7 @@ void TimeDelete(benchmark::State& state, const Input& input, const std::vector<i
         QApplication::processEvents();
         const bool selected = overview.Grid()->SelectedRows() == rows;
         state.ResumeTiming();
-        overview.Delete->trigger();
+        overview.Commands().Delete->trigger();
         // Both windows drawn again, the panel's figures given.
         const bool painted =
             PaintWait({form.LBQuillon->viewport(), overview.Grid()->viewport()}).Wait();
