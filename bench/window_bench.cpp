@@ -98,7 +98,9 @@ bool BaseOpen(benchmark::State& state, const Input& input)
     Window& w = TheWindow();
     if (w.form.BoundFileName() == input.path && w.form.Records().Count() == input.count)
         return true;
-    w.form.New1Click();
+    // What New does once its question is answered Discard: the full base,
+    // larger than a base may be, was read as damaged and counts as unsaved.
+    w.form.Base().ClearBase();
     if (w.Open(input))
         return true;
     state.SkipWithError("the base did not open");
@@ -158,7 +160,7 @@ void TimeOpen(benchmark::State& state, const Input& input)
     Window& w = TheWindow();
     for (auto _ : state) {
         state.PauseTiming();
-        w.form.New1Click();
+        w.form.Base().ClearBase(); // as in BaseOpen
         QApplication::processEvents();
         state.ResumeTiming();
         if (!w.Open(input)) {

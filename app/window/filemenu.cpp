@@ -138,7 +138,7 @@ void FileMenu::OpenFile(const QString& path)
     // The base is read into a fresh one and taken only when the read
     // succeeds: a file that is no base leaves the open base as it was.
     LoadReport report;
-    if (!LoadBase(path, &report))
+    if (!ReadBase(&BaseDocument::LoadBase, path, report))
         return;
     emit BaseStarted();
     if (report.Damaged())
@@ -148,7 +148,9 @@ void FileMenu::OpenFile(const QString& path)
 void FileMenu::ImportOldBase()
 {
     // An imported base is bound to no file: the next Save asks for a name.
-    if (SavedOrDiscarded() && OpenDialog1->Execute() && ReadOldBase(OpenDialog1->FileName()))
+    LoadReport report;
+    if (SavedOrDiscarded() && OpenDialog1->Execute() &&
+        ReadBase(&BaseDocument::ImportOldBase, OpenDialog1->FileName(), report))
         emit BaseStarted();
 }
 
@@ -216,26 +218,13 @@ void FileMenu::SaveAs()
         (void)SaveBase(SaveDialog1->FileName());
 }
 
-bool FileMenu::LoadBase(const QString& path, LoadReport* report)
+bool FileMenu::ReadBase(BaseReader read, const QString& path, LoadReport& report)
 {
     WindowMessageSink messages(mContext.window);
-    LoadReport local;
-    LoadReport& read = report ? *report : local;
-    if (mContext.base.LoadBase(path, messages, &read))
+    if ((mContext.base.*read)(path, messages, &report))
         return true;
     // A file that is no base has said so; one that could not be read at all
     // says why too.
-    if (!messages.Shown())
-        ShowOpenFailure(mContext.window, path, read.reason);
-    return false;
-}
-
-bool FileMenu::ReadOldBase(const QString& path)
-{
-    WindowMessageSink messages(mContext.window);
-    LoadReport report;
-    if (mContext.base.ImportOldBase(path, messages, &report))
-        return true;
     if (!messages.Shown())
         ShowOpenFailure(mContext.window, path, report.reason);
     return false;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class FileDialog;
+class MessageSink;
 class QMenu;
 class QSessionManager;
 struct LoadReport;
@@ -87,9 +88,11 @@ private:
     // True when the base may be set aside: it has no unsaved changes, or the
     // user, asked, chose Save and the save kept all of it, or chose Discard.
     [[nodiscard]] bool SavedOrDiscarded();
-    [[nodiscard]] bool LoadBase(const QString& path, LoadReport* report = nullptr);
+    // Reads path into the base by read (BaseDocument::LoadBase or
+    // ImportOldBase); where it fails, the user is told why.
+    using BaseReader = bool (BaseDocument::*)(const QString&, MessageSink&, LoadReport*);
+    [[nodiscard]] bool ReadBase(BaseReader read, const QString& path, LoadReport& report);
     [[nodiscard]] bool SaveBase(const QString& path);
-    [[nodiscard]] bool ReadOldBase(const QString& path);
     void ClearBase();
 
     CommandContext mContext;
