@@ -10,14 +10,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,51 +86,7 @@ QSize RoomOnScreen(const QWidget* parent)
     return window->screen()->availableGeometry().size() - frameSize;
 }
 
-// The pause between a window's showing and the first dialog it prepares: its
-// first paint is long done, and a user has not yet reached for a command.
-constexpr int kPreparePauseMs = 500;
-
-class AfterShown final : public QObject {
-public:
-    AfterShown(QWidget& window, const QList<FileDialog*>& dialogs) : QObject(&window)
-    {
-        for (FileDialog* dialog : dialogs)
-            mDialogs.append(dialog);
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && !mStarted) {
-            mStarted = true;
-            QTimer::singleShot(kPreparePauseMs, this, &AfterShown::PrepareNext);
-        }
-        return false;
-    }
-
-private:
-    void PrepareNext()
-    {
-        if (mDialogs.isEmpty()) {
-            deleteLater();
-            return;
-        }
-        if (const QPointer<FileDialog> dialog = mDialogs.takeFirst())
-            dialog->Prepare();
-        QTimer::singleShot(0, this, &AfterShown::PrepareNext);
-    }
-
-    QList<QPointer<FileDialog>> mDialogs;
-    bool mStarted = false;
-};
-
 } // namespace
-
-void PrepareAfterShown(QWidget& window, const QList<FileDialog*>& dialogs)
-{
-    new AfterShown(window, dialogs);
-}
 
 FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode, QString defaultExt,
                        QStringList filters)
@@ -192,18 +146,6 @@ bool FileDialog::Execute()
     mFileNames = dialog.selectedFiles();
     mFileName = mFileNames.constFirst();
     return true;
-}
-
-void FileDialog::Prepare()
-{
-    if (mDialog)
-        return;
-    QFileDialog& dialog = MadeDialog();
-    dialog.ensurePolished();
-    FitToScreen();
-    if (QLayout* layout = dialog.layout())
-        layout->activate();
-    dialog.winId();
 }
 
 void FileDialog::FitToScreen()

@@ -89,12 +89,7 @@ public:
     // False while an optional number is turned off.
     bool NumberChosen() const;
 
-    // Makes the dialog ahead of its first showing, hidden: its widgets made
-    // and polished, laid out at the size it will show at, and its window
-    // made with the window system. Nothing when it is made already.
-    void Prepare();
-
-    // The Qt dialog, or nullptr before it was first shown or prepared.
+    // The Qt dialog, or nullptr before it was first shown.
     QFileDialog* Dialog() const { return mDialog; }
 
 private:
@@ -153,8 +148,3 @@ private:
     QPointer<QSpinBox> mNumberBox;
     QPointer<QCheckBox> mNumberOn;
 };
-
-// Prepares dialogs (FileDialog::Prepare) once window has been shown and the
-// user has had a moment to look at it, one an event-loop turn, so that
-// neither the start nor their first showing waits for them to be made.
-void PrepareAfterShown(QWidget& window, const QList<FileDialog*>& dialogs);

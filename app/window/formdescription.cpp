@@ -129,9 +129,6 @@ void TForm1::CreateComponents()
     CreateBlockGroup();
     CreateDialogs();
     CreateControllers();
-    // The dialogs a session opens first, Change picture's and Open...'s, are
-    // made while the user looks at the window; the others on first use.
-    PrepareAfterShown(*this, {OpenPictureDialog1, mFileMenu->OpenDialog1});
     XPManifest1 = new QObject(this);
     XPManifest1->setObjectName(QStringLiteral("XPManifest1"));
 

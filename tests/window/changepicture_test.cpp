@@ -96,7 +96,7 @@ private slots:
     void refusedFilesShowNothing();
     void okTakesThePictureThePaneReadUnlessTheFileChanged_data();
     void okTakesThePictureThePaneReadUnlessTheFileChanged();
-    void theDialogIsMadeAfterTheStartBeforeItsFirstUse();
+    void theDialogsAreMadeOnFirstUse();
 
 private:
     // Runs body in Change picture's dialog, opened with the button, and
@@ -459,10 +459,9 @@ void ChangePictureTest::okTakesThePictureThePaneReadUnlessTheFileChanged()
              Converted(touched ? rewritten : read, mForm->Choices()));
 }
 
-// The window starts without its file dialogs. A moment after it shows,
-// Change picture's and Open...'s are made, hidden; the others wait for their
-// first use. The prepared dialog then shows and works as one made on use.
-void ChangePictureTest::theDialogIsMadeAfterTheStartBeforeItsFirstUse()
+// The window starts without its file dialogs, and shows without them: each is
+// made on its first use, and then works as it always did.
+void ChangePictureTest::theDialogsAreMadeOnFirstUse()
 {
     TForm1 form;
     const auto dialog = [&form](const char* name) {
@@ -471,13 +470,10 @@ void ChangePictureTest::theDialogIsMadeAfterTheStartBeforeItsFirstUse()
     const std::vector<const char*> all = {"OpenPictureDialog1",    "OpenDialog1",
                                           "SaveDialog1",           "ExportDialog1",
                                           "ImportPicturesDialog1", "ExportFolderDialog1"};
-    for (const char* name : all)
-        QVERIFY2(!dialog(name), name);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(QTest::qWaitFor([&] { return dialog("OpenPictureDialog1") && dialog("OpenDialog1"); }));
-    QVERIFY(!dialog("OpenPictureDialog1")->isVisible() && !dialog("OpenDialog1")->isVisible());
-    for (const char* name : std::vector(all.begin() + 2, all.end()))
+    QCoreApplication::processEvents();
+    for (const char* name : all)
         QVERIFY2(!dialog(name), name);
 
     const QString path = Path(QStringLiteral("chosen.bmp"));
@@ -489,6 +485,9 @@ void ChangePictureTest::theDialogIsMadeAfterTheStartBeforeItsFirstUse()
     QTest::mouseClick(form.BtnChangePicture, Qt::LeftButton);
     QVERIFY(answers.Finished());
     QCOMPARE(form.Base().History().undoText(), QStringLiteral("Change picture"));
+    QVERIFY(dialog("OpenPictureDialog1"));
+    for (const char* name : std::vector(all.begin() + 1, all.end()))
+        QVERIFY2(!dialog(name), name);
 }
 
 QTEST_MAIN(ChangePictureTest)
