@@ -39,9 +39,17 @@ namespace {
 // -1 while no run is going on: then allocations are left alone.
 int gHeapFill = -1;
 
+// Blocks from this size up may come straight from mmap, zeroed by the
+// system: the sanitizer's calloc then leaves them as they are, after this
+// hook has run, so filling them would hand out a calloc block of ones. They
+// are zero in every run, so leaving them alone hides nothing the two runs
+// could tell apart. (The sanitizer's size classes end at 128 KiB, less the
+// red zones round a block.)
+constexpr std::size_t kLeftAsMapped = 64 * 1024;
+
 void FillNewBlock(const volatile void* block, std::size_t size)
 {
-    if (gHeapFill >= 0 && block)
+    if (gHeapFill >= 0 && block && size < kLeftAsMapped)
         std::memset(const_cast<void*>(block), gHeapFill, size);
 }
 
