@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -62,6 +63,15 @@ void OwnerDrawList::dataChanged(const QModelIndex& topLeft, const QModelIndex& b
 int OwnerDrawList::Count() const
 {
     return model() ? model()->rowCount() : 0;
+}
+
+void OwnerDrawList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // A row is as wide as the list shows: when the scroll bar comes or goes,
+    // the rows are laid out again to the new width.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 QRect OwnerDrawList::ItemRect(int row) const

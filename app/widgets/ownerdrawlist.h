@@ -65,6 +65,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyboardSearch(const QString&) override {}
     // Rows keep their fixed height whatever they hold, so a change of data
     // needs the rows drawn again, not the whole list laid out again, which

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +30,7 @@ private slots:
     void insertOrDeleteWithModifiersDoNothing_data();
     void insertOrDeleteWithModifiersDoNothing();
     void rowsAreDrawnFromTheirRecords();
+    void rowsAreAsWideAsTheListWithOrWithoutItsScrollBar();
     void previewIsThreeTimesEnlargedAndFollowsTheUser();
     void digitOpensTheEditorOverTheRow();
     void nothingOpensWithoutSelectedRow();
@@ -229,6 +231,28 @@ void RecordListTest::rowsAreDrawnFromTheirRecords()
 
     // Five whole rows fill the list.
     QCOMPARE(list->viewport()->height(), 300);
+}
+
+void RecordListTest::rowsAreAsWideAsTheListWithOrWithoutItsScrollBar()
+{
+    OwnerDrawList* list = mForm->LBQuillon;
+    const auto rowsFit = [list] {
+        for (int row = 0; row < list->Count(); ++row)
+            if (list->ItemRect(row).width() != list->viewport()->width())
+                return false;
+        return true;
+    };
+    // Rows come until the scroll bar shows, and go until it hides again: the
+    // rows take the width the list has left each time.
+    AddRecords(*mForm, {1, 2, 3});
+    QVERIFY(!list->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(rowsFit());
+    AddRecords(*mForm, {4, 5, 6, 7, 8, 9, 10, 11, 12});
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(rowsFit());
+    mForm->Base().DeleteRecords({3, 4, 5, 6, 7, 8, 9, 10, 11}, QStringLiteral("Delete"));
+    QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(rowsFit());
 }
 
 void RecordListTest::previewIsThreeTimesEnlargedAndFollowsTheUser()
