@@ -99,7 +99,9 @@ void RecordListModel::TakeRows(std::vector<std::unique_ptr<TQLRecord>>&& records
     CountAll();
     mSumsValid = false;
     endResetModel();
-    Refigure(kRowsCameOrWent);
+    // A base just read is measured in idle turns whatever its size: the
+    // window shows its rows first.
+    Refigure(kRowsCameOrWent, 0);
 }
 
 void RecordListModel::Insert(const std::vector<int>& rows, std::vector<RecordRow> inserted)
@@ -371,17 +373,17 @@ int RecordListModel::MeasuredLength(int row)
     return measured.blockLength;
 }
 
-void RecordListModel::Refigure(Facts changed)
+void RecordListModel::Refigure(Facts changed, int measuredAtOnce)
 {
     // What a save would write depends on the blocks and their order alone.
     if (changed & (Facts(Fact::Order) | Fact::Pictures))
-        LayOut();
+        LayOut(measuredAtOnce);
     emit FiguresChanged();
 }
 
-void RecordListModel::LayOut()
+void RecordListModel::LayOut(int measuredAtOnce)
 {
-    if (mUnmeasured > kMeasuredAtOnce) {
+    if (mUnmeasured > measuredAtOnce) {
         if (!mMeasuring) {
             mMeasuring = true;
             SetLayout({});

@@ -48,12 +48,13 @@ struct RecordRow {
 // picture comes to be shared by two records or stops being shared, the rows
 // that hold it.
 //
-// When many records without a measured block come at once (a base opened,
-// many records pasted), they are measured a few hundred at a time in the
-// event loop's idle turns, so that the window shows the records first: until
-// all are measured LayoutKnown() is false and Layout() is the layout of no
-// records (no row left out); FiguresChanged follows when it is known. A
-// change in the meantime that leaves few to measure measures them at once.
+// A base just opened, whatever its size, and many records without a
+// measured block that come at once (pasted, say) are measured in the event
+// loop's idle turns, a moment's worth each, so that the window shows the
+// records first: until all are measured LayoutKnown() is false and Layout()
+// is the layout of no records (no row left out); FiguresChanged follows when
+// it is known. A change in the meantime that leaves few to measure measures
+// them at once.
 //
 // Its records change only through the methods under "Changes", which the
 // document's edit steps call (basedocument.h); views get the model as a
@@ -141,9 +142,11 @@ private:
     void RemoveByReset(const std::vector<int>& rows, std::vector<RecordRow>& removed);
     // The row takes content; what it changed.
     Facts ChangeRow(int row, const RecordContent& content);
-    void Refigure(Facts changed);
-    // Works out Layout() again, or starts measuring in idle turns.
-    void LayOut();
+    // measuredAtOnce: the most blocks LayOut measures at once.
+    void Refigure(Facts changed, int measuredAtOnce = kMeasuredAtOnce);
+    // Works out Layout() again, or starts measuring in idle turns when more
+    // than measuredAtOnce blocks are still to measure.
+    void LayOut(int measuredAtOnce = kMeasuredAtOnce);
     int MeasuredLength(int row);
     // One idle turn's share of the blocks still to measure.
     void MeasureSome();

@@ -507,6 +507,11 @@ void BaseDocumentTest::theFiguresFollowEveryChange()
 {
     Open({1, 2, 3, 4});
     const RecordListModel& records = mBase->Records();
+    // A base just read is measured in idle turns, however small: the window
+    // shows its rows first.
+    QVERIFY(!records.LayoutKnown());
+    QCOMPARE(records.Layout().firstLeftOut, -1);
+    QTRY_VERIFY(records.LayoutKnown());
     QSignalSpy figures(&records, &RecordListModel::FiguresChanged);
     QCOMPARE(records.Layout(), SavedLayout(records));
 

@@ -229,7 +229,7 @@ void OverviewRealWindowTest::OpenFortyRecords(const QString& name, QString& base
     QCOMPARE(RowIDs(*mForm), Ids(1, 40));
     // Shown from its first row, whatever the base before showed.
     OwnerDrawList* list = mForm->LBQuillon;
-    QVERIFY(list->viewport()->rect().contains(list->ItemRect(0)));
+    QTRY_VERIFY(list->viewport()->rect().contains(list->ItemRect(0)));
     QVERIFY(XClick(list->viewport(), list->ItemRect(0).center()));
     QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), 0, kXPatience);
 }

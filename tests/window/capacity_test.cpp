@@ -204,6 +204,7 @@ void CapacityTest::thePanelSaysWhenTheBaseDiffersFromItsFile()
 {
     OpenBase({7, 8, 9});
     QCOMPARE(PanelLines().at(3), QString());
+    QTRY_VERIFY(mForm->Records().LayoutKnown());
     const qint64 opened = mForm->CapacityPanel1->Shown().layout.used;
 
     ClickRow(mForm->LBQuillon, 1);
