@@ -920,6 +920,10 @@ QString BasePropertyTest::Differences()
         return QStringLiteral("block-list row %1 is selected, should be %2")
             .arg(mForm->LBBlockList->ItemIndex())
             .arg(plain.blockRow);
+    // A base just opened is measured in idle turns: the figures are read
+    // once known, as a user reads them.
+    if (!QTest::qWaitFor([this] { return mForm->Records().LayoutKnown(); }, 30000))
+        return QStringLiteral("what a save would write is not known after 30 s");
     const PlainLayout layout = LayoutOf(now.records);
     const SaveLayout& figured = mForm->Records().Layout();
     if (figured.written != layout.written || figured.leftOut != layout.leftOut ||
