@@ -5,6 +5,7 @@
 #include "basedocument.h"
 #include "basefile.h"
 #include "baseread.h"
+#include "layoutwait.h"
 #include "recordfiltermodel.h"
 #include "recordqueries.h"
 
@@ -511,7 +512,7 @@ void BaseDocumentTest::theFiguresFollowEveryChange()
     // shows its rows first.
     QVERIFY(!records.LayoutKnown());
     QCOMPARE(records.Layout().firstLeftOut, -1);
-    QTRY_VERIFY(records.LayoutKnown());
+    QVERIFY(LayoutKnownSoon(records));
     QSignalSpy figures(&records, &RecordListModel::FiguresChanged);
     QCOMPARE(records.Layout(), SavedLayout(records));
 
@@ -684,7 +685,7 @@ void BaseDocumentTest::theKeptCountsHoldThroughEveryKindOfChange()
         QVERIFY2(differs.isEmpty(),
                  qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(done, differs)));
     }
-    QVERIFY(QTest::qWaitFor([&records] { return records.LayoutKnown(); }));
+    QVERIFY(LayoutKnownSoon(records));
     QCOMPARE(records.Unmeasured(), 0);
     QCOMPARE(KeptCountsDiffer(records), QString());
 }

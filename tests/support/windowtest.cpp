@@ -4,6 +4,7 @@
 #include "basefile.h"
 #include "editorchoices.h"
 #include "importpictures.h"
+#include "layoutwait.h"
 #include "overviewgrid.h"
 #include "overviewwindow.h"
 #include "ownerdrawlist.h"
@@ -508,7 +509,7 @@ void AddRecordContents(TForm1& form, const std::vector<RecordContent>& records)
     // As a reader fills the list: no step of the history, no row selected.
     form.Base().History().clear();
     form.LBQuillon->SetItemIndex(-1);
-    if (!QTest::qWaitFor([&form] { return form.Records().LayoutKnown(); }))
+    if (!LayoutKnownSoon(form.Records()))
         qWarning("the added records were not measured in time");
 }
 

@@ -12,6 +12,7 @@
 #include "basebytes.h"
 #include "capacitypanel.h"
 #include "flyingedit.h"
+#include "layoutwait.h"
 #include "ownerdrawlist.h"
 #include "plainbase.h"
 #include "recordlistmodel.h"
@@ -922,7 +923,7 @@ QString BasePropertyTest::Differences()
             .arg(plain.blockRow);
     // A base just opened is measured in idle turns: the figures are read
     // once known, as a user reads them.
-    if (!QTest::qWaitFor([this] { return mForm->Records().LayoutKnown(); }, 30000))
+    if (!LayoutKnownSoon(mForm->Records()))
         return QStringLiteral("what a save would write is not known after 30 s");
     const PlainLayout layout = LayoutOf(now.records);
     const SaveLayout& figured = mForm->Records().Layout();

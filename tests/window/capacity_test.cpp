@@ -6,6 +6,7 @@
 #include "basefile.h"
 #include "blocklengths.h"
 #include "capacitypanel.h"
+#include "layoutwait.h"
 #include "ownerdrawlist.h"
 #include "recordlistmodel.h"
 #include "tform1.h"
@@ -204,7 +205,7 @@ void CapacityTest::thePanelSaysWhenTheBaseDiffersFromItsFile()
 {
     OpenBase({7, 8, 9});
     QCOMPARE(PanelLines().at(3), QString());
-    QTRY_VERIFY(mForm->Records().LayoutKnown());
+    QVERIFY(LayoutKnownSoon(mForm->Records()));
     const qint64 opened = mForm->CapacityPanel1->Shown().layout.used;
 
     ClickRow(mForm->LBQuillon, 1);
@@ -303,7 +304,7 @@ void CapacityTest::manyRecordsShowAtOnceAndTheirFiguresFollow()
     QVERIFY(!mForm->CapacityPanel1->toolTip().contains(QStringLiteral("A save would use")));
 
     // Then what a save would write, and the rows it leaves out redrawn.
-    QTRY_VERIFY(records.LayoutKnown());
+    QVERIFY(LayoutKnownSoon(records));
     const SaveOutcome saved = SaveOf(records);
     const int firstLeftOut = saved.report.firstLeftOut;
     QVERIFY(firstLeftOut > 0);
