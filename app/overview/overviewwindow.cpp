@@ -46,7 +46,8 @@ OverviewWindow::OverviewWindow(BaseDocument& base, const ConvertChoices& choices
     setFocusProxy(mGrid);
     mCommands = new OverviewActions(base, *mGrid, choices, exportDialog, this);
     mSheets = new SheetActions(
-        base, [this] { return mGrid->SelectedRows(); }, choices, this);
+        base, [this] { return mGrid->SelectedRows(); }, choices, this,
+        [this] { return mGrid->selectionModel()->hasSelection(); });
     MakeActions();
     MakeMenus();
     BindDocument();

@@ -92,41 +92,67 @@ QStringList TakenParts(const SheetTaken& taken)
 } // namespace
 
 SheetActions::SheetActions(BaseDocument& base, SelectedRows selected, const ConvertChoices& choices,
-                           QWidget* window)
-    : QObject(window), mBase(base), mSelected(std::move(selected)), mChoices(choices),
-      mWindow(window)
+                           QWidget* window, AnySelected anySelected)
+    : QObject(window), mBase(base), mSelected(std::move(selected)),
+      mAnySelected(std::move(anySelected)), mChoices(choices), mWindow(window)
 {
-    const auto make = [this](const char* name, const QString& text) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    mExportSheet = make("ExportSheet1", tr("Export s&heet..."));
-    mExportSelected = make("ExportSelectedAsSheet", tr("Export selected as s&heet..."));
-    mImportSheet = make("ImportSheet1", tr("Import shee&t..."));
-    connect(mExportSheet, &QAction::triggered, this, [this] {
-        std::vector<int> rows(std::size_t(mBase.Records().Count()));
-        std::iota(rows.begin(), rows.end(), 0);
-        Export(rows, tr("Export sheet"));
-    });
-    connect(mExportSelected, &QAction::triggered, this,
-            [this] { Export(mSelected(), tr("Export selected as sheet")); });
-    connect(mImportSheet, &QAction::triggered, this, &SheetActions::ChooseAndImport);
+    if (!mAnySelected)
+        mAnySelected = [this] { return !mSelected().empty(); };
     QAbstractItemModel* rows = mBase.RecordRows();
     connect(rows, &QAbstractItemModel::rowsInserted, this, &SheetActions::UpdateStates);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &SheetActions::UpdateStates);
     connect(rows, &QAbstractItemModel::modelReset, this, &SheetActions::UpdateStates);
-    // The window asks for its selection once it is built (UpdateStates).
-    mExportSheet->setEnabled(mBase.Records().Count() > 0);
-    mExportSelected->setEnabled(false);
 }
 
 SheetActions::~SheetActions() = default;
 
+QAction* SheetActions::MakeAction(const char* name, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* SheetActions::ExportSheet()
+{
+    if (!mExportSheet) {
+        mExportSheet = MakeAction("ExportSheet1", tr("Export s&heet..."));
+        connect(mExportSheet, &QAction::triggered, this, [this] {
+            std::vector<int> rows(std::size_t(mBase.Records().Count()));
+            std::iota(rows.begin(), rows.end(), 0);
+            Export(rows, tr("Export sheet"));
+        });
+        UpdateStates();
+    }
+    return mExportSheet;
+}
+
+QAction* SheetActions::ExportSelected()
+{
+    if (!mExportSelected) {
+        mExportSelected = MakeAction("ExportSelectedAsSheet", tr("Export selected as s&heet..."));
+        connect(mExportSelected, &QAction::triggered, this,
+                [this] { Export(mSelected(), tr("Export selected as sheet")); });
+        UpdateStates();
+    }
+    return mExportSelected;
+}
+
+QAction* SheetActions::ImportSheet()
+{
+    if (!mImportSheet) {
+        mImportSheet = MakeAction("ImportSheet1", tr("Import shee&t..."));
+        connect(mImportSheet, &QAction::triggered, this, &SheetActions::ChooseAndImport);
+    }
+    return mImportSheet;
+}
+
 void SheetActions::UpdateStates()
 {
-    mExportSheet->setEnabled(mBase.Records().Count() > 0);
-    mExportSelected->setEnabled(!mSelected().empty());
+    if (mExportSheet)
+        mExportSheet->setEnabled(mBase.Records().Count() > 0);
+    if (mExportSelected)
+        mExportSelected->setEnabled(mAnySelected());
 }
 
 bool SheetActions::IsSheetFile(const QString& path)

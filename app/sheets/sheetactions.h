@@ -18,8 +18,10 @@ struct Sheet;
 // Picture sheets in a window: Export sheet... (every record), Export
 // selected as sheet... (the selected records) and Import sheet..., as
 // actions with their texts, and what they do. A window makes one, hands it
-// what it needs and puts the actions it wants in its menus; the dialogs and
-// file dialogs are made the first time they are used.
+// what it needs and puts the actions it wants in its menus; an action is
+// made when the window first asks for it, and only those made follow the
+// base and the selection. The dialogs and file dialogs are made the first
+// time they are used.
 //
 // - Export: a small form (SheetExportDialog: columns, scale, spacing and
 //   margin, the sheet's size shown as they change), then a file dialog that
@@ -48,16 +50,20 @@ class SheetActions final : public QObject {
 public:
     // The rows selected, ascending; the first is the selected row.
     using SelectedRows = std::function<std::vector<int>()>;
+    // Whether any row is selected, told without working the rows out: the
+    // actions' states follow every change, and thousands may be selected.
+    // Without one, the rows are worked out.
+    using AnySelected = std::function<bool()>;
     // More cells than this show a progress dialog.
     static constexpr int kManyCells = 300;
 
     SheetActions(BaseDocument& base, SelectedRows selected, const ConvertChoices& choices,
-                 QWidget* window);
+                 QWidget* window, AnySelected anySelected = {});
     ~SheetActions() override;
 
-    QAction* ExportSheet() const { return mExportSheet; }
-    QAction* ExportSelected() const { return mExportSelected; }
-    QAction* ImportSheet() const { return mImportSheet; }
+    QAction* ExportSheet();
+    QAction* ExportSelected();
+    QAction* ImportSheet();
 
     void UpdateStates();
 
@@ -76,6 +82,7 @@ signals:
     void AboutToChange();
 
 private:
+    QAction* MakeAction(const char* name, const QString& text);
     void Export(const std::vector<int>& rows, const QString& title);
     void ChooseAndImport();
     // The cells of sheet, read from path, taken in as the dialog chose.
@@ -88,6 +95,7 @@ private:
 
     BaseDocument& mBase;
     SelectedRows mSelected;
+    AnySelected mAnySelected;
     const ConvertChoices& mChoices;
     QWidget* mWindow;
     QAction* mExportSheet = nullptr;

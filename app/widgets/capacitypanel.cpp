@@ -16,6 +16,17 @@ qint64 BytesOver(const SaveLayout& layout)
     return layout.wanted - kBaseSizeLimit;
 }
 
+// A progress bar paints a new value at once, and with it everything else
+// of the window waiting to be drawn, in the middle of the change that moved
+// it: the panel's bar is drawn with the rest of the window instead, once the
+// change is over.
+void ShowOnBar(QProgressBar& bar, int value)
+{
+    bar.setUpdatesEnabled(false);
+    bar.setValue(value);
+    bar.setUpdatesEnabled(true); // asks for the bar to be drawn
+}
+
 } // namespace
 
 QString CapacityLineText(const BaseFigures& figures, CapacityLine line)
@@ -131,7 +142,7 @@ void CapacityPanel::ShowFigures()
     mFigures = figures;
     for (const CapacityLine line : kCapacityLines)
         mLines.at(std::size_t(line))->setText(CapacityLineText(figures, line));
-    mBar->setValue(figures.layoutKnown ? int(std::min(figures.layout.used, kBaseSizeLimit)) : 0);
+    ShowOnBar(*mBar, figures.layoutKnown ? int(std::min(figures.layout.used, kBaseSizeLimit)) : 0);
     // Past the limit the bar is red. A palette set anew is passed on to the
     // bar and styled again, so it is set only when its colour changes, not
     // at every change of the figures.

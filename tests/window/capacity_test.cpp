@@ -84,6 +84,23 @@ QImage DrawnRow(OwnerDrawList* list, int row)
     return Shown(list).copy(list->ItemRect(row));
 }
 
+// Counts the paint events a widget gets.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int Count() const { return mCount; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++mCount;
+        return false;
+    }
+
+private:
+    int mCount = 0;
+};
+
 } // namespace
 
 class CapacityTest : public WindowTestCase {
@@ -98,6 +115,7 @@ private slots:
     void thePanelCountsIDsUsedMoreThanOnce();
     void rowsPastTheLimitAreDrawnApart();
     void manyRecordsShowAtOnceAndTheirFiguresFollow();
+    void theBarIsDrawnWithTheWindowOnceAChangeIsOver();
 
 private:
     QStringList PanelLines() const { return mForm->CapacityPanel1->Lines(); }
@@ -339,4 +357,30 @@ void CapacityTest::manyRecordsShowAtOnceAndTheirFiguresFollow()
 }
 
 QTEST_MAIN(CapacityTest)
+void CapacityTest::theBarIsDrawnWithTheWindowOnceAChangeIsOver()
+{
+    // A progress bar would draw a new value at once, and the whole window
+    // with it, in the middle of the change (a delete of thousands of records
+    // would draw the window several times over before it is done).
+    auto* bar = mForm->CapacityPanel1->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    const PaintCount paints(*bar);
+    QCoreApplication::processEvents();
+    const int before = paints.Count();
+
+    RecordVector records;
+    QVERIFY(Build(records, 40000, {}));
+    mForm->Base().InsertRecords(0, Copies(records), QStringLiteral("Fill"), {});
+    QCOMPARE(bar->value(), int(SaveOf(mForm->Records()).used));
+    QCOMPARE(paints.Count(), before);
+    QTRY_VERIFY(paints.Count() > before);
+
+    const int filled = paints.Count();
+    mForm->Base().History().undo();
+    QCOMPARE(bar->value(), 24);
+    QCOMPARE(paints.Count(), filled);
+    QTRY_VERIFY(paints.Count() > filled);
+}
+
 #include "capacity_test.moc"
