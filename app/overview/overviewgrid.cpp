@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <QStyleOptionRubberBand>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -40,23 +43,16 @@ constexpr int kWheelNotch = 120;
 OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate, QWidget* parent)
     : QListView(parent), mShown(shown), mDelegate(delegate)
 {
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
     setUniformItemSizes(true);
-    setSpacing(2);
-    // The scroll bar stays, so that the cells are not laid out a second time
-    // for the narrower width when thousands of them make it come.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bar stays, so that the cells across do not change as it
+    // would come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionRectVisible(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
-    // Drops reach the cells' viewport, which a list view with static
-    // movement sets to refuse them.
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setModel(&shown);
@@ -93,15 +89,9 @@ void OverviewGrid::Select(const std::vector<int>& rows, int current)
 
 void OverviewGrid::SetZoom(int zoom)
 {
+    const QModelIndex current = currentIndex();
     mDelegate.SetZoom(zoom);
     FitCellsToWidth();
-    // A grid not shown yet is laid out once it is, at the size it then has:
-    // laying out thousands of cells for a size about to change would be
-    // thrown away.
-    if (!isVisible())
-        return;
-    const QModelIndex current = currentIndex();
-    doItemsLayout();
     if (current.isValid())
         scrollTo(current);
 }
@@ -111,24 +101,245 @@ QSize OverviewGrid::CellSize() const
     return mDelegate.CellSize(font());
 }
 
+int OverviewGrid::Count() const
+{
+    return mShown.rowCount();
+}
+
 void OverviewGrid::FitCellsToWidth()
 {
-    // As many cells as fit across, and the room left over shared out
-    // between them, so that no strip stays unused at the right.
-    const QSize cell = CellSize();
-    // The view wraps a line before a cell that would reach the last pixel.
-    const int width = viewport()->width() - 1;
-    const int columns = std::max(1, width / cell.width());
-    const QSize grid(std::max(cell.width(), width / columns), cell.height());
-    mDelegate.SetCellWidth(grid.width());
-    if (grid != gridSize())
-        setGridSize(grid);
+    mCells.Fit(CellSize(), viewport()->width());
+    mDelegate.SetCellWidth(mCells.CellWidth());
+    updateGeometries();
+    viewport()->update();
+}
+
+QRect OverviewGrid::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != &mShown)
+        return {};
+    return mCells.Place(index.row()).translated(-Offset());
+}
+
+QModelIndex OverviewGrid::indexAt(const QPoint& point) const
+{
+    const int row = mCells.RowAt(point + Offset(), Count());
+    return row < 0 ? QModelIndex() : mShown.index(row, 0);
+}
+
+void OverviewGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.model() != &mShown)
+        return;
+    const int top = mCells.LineTop(index.row());
+    const int bottom = top + mCells.Pitch().height();
+    const int height = viewport()->height();
+    QScrollBar& bar = *verticalScrollBar();
+    switch (hint) {
+    case EnsureVisible:
+        if (top < bar.value())
+            bar.setValue(top);
+        else if (bottom > bar.value() + height)
+            bar.setValue(std::min(top, bottom - height));
+        break;
+    case PositionAtTop:
+        bar.setValue(top);
+        break;
+    case PositionAtBottom:
+        bar.setValue(bottom - height);
+        break;
+    case PositionAtCenter:
+        bar.setValue(top - (height - mCells.Pitch().height()) / 2);
+        break;
+    }
+}
+
+void OverviewGrid::doItemsLayout()
+{
+    // The cells need no layout, only the scroll bar's reach: the list's own
+    // would place every row.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::doItemsLayout();
+}
+
+QModelIndex OverviewGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int count = Count();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return mShown.index(0, 0);
+    const int row = current.row();
+    const int page = std::max(1, viewport()->height() / mCells.Pitch().height());
+    int to = row;
+    switch (action) {
+    case MoveLeft:
+    case MovePrevious:
+        to = std::max(row - 1, 0);
+        break;
+    case MoveRight:
+    case MoveNext:
+        to = std::min(row + 1, count - 1);
+        break;
+    case MoveUp:
+        to = mCells.Above(row, 1);
+        break;
+    case MoveDown:
+        to = mCells.Below(row, 1, count);
+        break;
+    case MovePageUp:
+        to = mCells.Above(row, page);
+        break;
+    case MovePageDown:
+        to = mCells.Below(row, page, count);
+        break;
+    case MoveHome:
+        to = 0;
+        break;
+    case MoveEnd:
+        to = count - 1;
+        break;
+    }
+    return mShown.index(to, 0);
+}
+
+int OverviewGrid::horizontalOffset() const
+{
+    return 0;
+}
+
+int OverviewGrid::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+bool OverviewGrid::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+void OverviewGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (state() == DragSelectingState) {
+        // A band: the cells it crosses.
+        QItemSelection cells;
+        for (const auto& [first, last] : mCells.Crossing(rect.normalized().translated(Offset()), Count()))
+            cells.select(mShown.index(first, 0), mShown.index(last, 0));
+        selectionModel()->select(cells, command);
+        return;
+    }
+    // A click or a key: the cells in row order from the one at the first
+    // corner to the one at the second.
+    const QModelIndex from = indexAt(rect.topLeft());
+    const QModelIndex to = indexAt(rect.bottomRight());
+    QItemSelection cells;
+    if (from.isValid() && to.isValid())
+        cells.select(mShown.index(std::min(from.row(), to.row()), 0),
+                     mShown.index(std::max(from.row(), to.row()), 0));
+    selectionModel()->select(cells, command);
+}
+
+QRegion OverviewGrid::visualRegionForSelection(const QItemSelection& selection) const
+{
+    // Only the cells on screen: a selection may hold thousands.
+    const auto [firstShown, lastShown] =
+        mCells.RowsBetween(verticalOffset(), verticalOffset() + viewport()->height());
+    QRegion region;
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = std::max(range.top(), firstShown); row <= std::min(range.bottom(), lastShown);
+             ++row)
+            region += visualRect(mShown.index(row, 0));
+    }
+    return region;
+}
+
+void OverviewGrid::updateGeometries()
+{
+    const int height = viewport()->height();
+    QScrollBar& bar = *verticalScrollBar();
+    bar.setRange(0, std::max(0, mCells.Height(Count()) - height));
+    bar.setPageStep(height);
+    bar.setSingleStep(std::max(1, mCells.Pitch().height() / 4));
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the list's own sets its bars for its rows
+    QAbstractItemView::updateGeometries();
+}
+
+// The list's own tell assistive technology of a cell by its place in the
+// list's layout, which the grid does not make.
+void OverviewGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid() && hasFocus())
+        TellAccessibility(QAccessible::Focus, current.row());
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void OverviewGrid::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected)
+{
+    if (!selected.isEmpty())
+        TellAccessibility(QAccessible::SelectionAdd, selected.front().top());
+    if (!deselected.isEmpty())
+        TellAccessibility(QAccessible::SelectionRemove, deselected.front().top());
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void OverviewGrid::TellAccessibility(QAccessible::Event change, int shownRow)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, change);
+    event.setChild(shownRow);
+    QAccessible::updateAccessibility(&event);
+}
+
+void OverviewGrid::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy);
 }
 
 void OverviewGrid::resizeEvent(QResizeEvent* event)
 {
-    FitCellsToWidth();
     QListView::resizeEvent(event);
+    FitCellsToWidth();
+}
+
+void OverviewGrid::mousePressEvent(QMouseEvent* event)
+{
+    mBandFrom = event->position().toPoint() + Offset();
+    QListView::mousePressEvent(event);
+}
+
+void OverviewGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QListView::mouseMoveEvent(event);
+    if (state() != DragSelectingState)
+        return;
+    mBand = QRect(mBandFrom, event->position().toPoint() + Offset()).normalized();
+    viewport()->update();
+}
+
+void OverviewGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (mBand.isNull())
+        return;
+    mBand = {};
+    viewport()->update();
+}
+
+void OverviewGrid::PaintBand(QPainter& painter) const
+{
+    if (mBand.isNull())
+        return;
+    QStyleOptionRubberBand band;
+    band.initFrom(this);
+    band.shape = QRubberBand::Rectangle;
+    band.opaque = false;
+    band.rect = mBand.translated(-Offset());
+    style()->drawControl(QStyle::CE_RubberBand, &band, &painter, this);
 }
 
 void OverviewGrid::wheelEvent(QWheelEvent* event)
@@ -250,7 +461,9 @@ void OverviewGrid::ShowGap(int gap)
 
 void OverviewGrid::paintEvent(QPaintEvent* event)
 {
-    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    PaintCells(painter, event->rect());
+    PaintBand(painter);
     if (mShownGap < 0)
         return;
     // A bar down the left side of the cell the drop goes in front of, or the
@@ -263,8 +476,30 @@ void OverviewGrid::paintEvent(QPaintEvent* event)
         return;
     const QRect rect = visualRect(cell);
     const int x = atEnd ? rect.right() + 1 : rect.left() - 1;
-    QPainter painter(viewport());
     painter.fillRect(QRect(x - 1, rect.top(), 3, rect.height()), palette().color(QPalette::Text));
+}
+
+void OverviewGrid::PaintCells(QPainter& painter, const QRect& area) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const auto [first, last] =
+        mCells.RowsBetween(area.top() + verticalOffset(), area.bottom() + verticalOffset());
+    for (int row = first; row <= std::min(last, Count() - 1); ++row) {
+        const QModelIndex index = mShown.index(row, 0);
+        option.rect = visualRect(index);
+        if (!option.rect.intersects(area))
+            continue;
+        option.state = state;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        mDelegate.paint(&painter, option, index);
+    }
 }
 
 #include "overviewgrid.moc"

@@ -113,6 +113,8 @@ private slots:
     void selectionAsInAFileManager_data();
     void selectionAsInAFileManager();
     void shiftArrowsExtendTheSelectionAlongTheCells();
+    void keysMoveAlongTheCells_data();
+    void keysMoveAlongTheCells();
     void aRubberBandSelectsTheCellsItCrosses();
     void theCurrentRecordIsTheMainWindowsSelectedOne();
     void everyChangeShowsInBothWindows_data();
@@ -295,11 +297,15 @@ void OverviewTest::cellsReflowWhenTheWindowIsResized()
     QVERIFY2(rightRoom >= 0 && rightRoom <= leftRoom + wide,
              qPrintable(QStringLiteral("%1 left, %2 right").arg(leftRoom).arg(rightRoom)));
     // The first cell out of that order, as the grid has laid them out once
-    // it has followed the resize; -1 for none.
-    const auto outOfOrder = [grid, wide] {
+    // it has followed the resize; -1 for none. Each cell is taken where it
+    // lies among all the cells, as the grid scrolls to show it.
+    const auto placed = [grid](int row) {
+        return CellRect(grid, row).translated(0, grid->verticalScrollBar()->value());
+    };
+    const auto outOfOrder = [placed, wide] {
         for (int row = 1; row < 40; ++row) {
-            const QRect before = CellRect(grid, row - 1);
-            const QRect cell = CellRect(grid, row);
+            const QRect before = placed(row - 1);
+            const QRect cell = placed(row);
             if (row % wide == 0 ? cell.top() <= before.top() || cell.left() >= before.left()
                                 : cell.top() != before.top() || cell.left() <= before.left())
                 return row;
@@ -682,6 +688,43 @@ void OverviewTest::shiftArrowsExtendTheSelectionAlongTheCells()
     // An arrow alone moves on with that cell selected alone.
     TypeKeys(QStringLiteral("{Right}"));
     QCOMPARE(SelectionDiffers({3}, 3), QString());
+}
+
+void OverviewTest::keysMoveAlongTheCells_data()
+{
+    // Ten cells four across: lines 0-3, 4-7 and 8-9; the cell the keys
+    // start from, and the one they end on.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Right") << 1 << "{Right}" << 2;
+    QTest::newRow("Right at the end of a line goes on to the next") << 3 << "{Right}" << 4;
+    QTest::newRow("Right on the last cell stays") << 9 << "{Right}" << 9;
+    QTest::newRow("Left on the first cell stays") << 0 << "{Left}" << 0;
+    QTest::newRow("Down") << 1 << "{Down}" << 5;
+    QTest::newRow("Down to a shorter line takes its last cell") << 7 << "{Down}" << 9;
+    QTest::newRow("Down on the last line stays") << 8 << "{Down}" << 8;
+    QTest::newRow("Up") << 9 << "{Up}" << 5;
+    QTest::newRow("Up on the first line stays") << 2 << "{Up}" << 2;
+    QTest::newRow("Page Down goes as far as the last line") << 1 << "{PgDown}" << 9;
+    QTest::newRow("Page Up keeps the column") << 9 << "{PgUp}" << 1;
+    QTest::newRow("End") << 5 << "{End}" << 9;
+    QTest::newRow("Home") << 5 << "{Home}" << 0;
+}
+
+void OverviewTest::keysMoveAlongTheCells()
+{
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(int, to);
+    QVERIFY(OpenWith(Range(100, 109)));
+    OverviewGrid* grid = mOverview->Grid();
+    mOverview->resize(
+        grid->CellSize().width() * 4 + 40 + grid->verticalScrollBar()->sizeHint().width(), 600);
+    QTRY_COMPARE(Columns(grid, 10), 4);
+    ClickCell(grid, from);
+    TypeKeys(keys);
+    QCOMPARE(SelectionDiffers({to}, to), QString());
 }
 
 void OverviewTest::aRubberBandSelectsTheCellsItCrosses()
