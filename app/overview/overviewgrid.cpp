@@ -164,44 +164,37 @@ void OverviewGrid::doItemsLayout()
 
 QModelIndex OverviewGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
-    const int count = Count();
-    if (count == 0)
+    if (Count() == 0)
         return {};
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return mShown.index(0, 0);
-    const int row = current.row();
+    return mShown.index(current.isValid() ? RowMovedTo(action, current.row()) : 0, 0);
+}
+
+int OverviewGrid::RowMovedTo(CursorAction action, int row) const
+{
+    const int count = Count();
     const int page = std::max(1, viewport()->height() / mCells.Pitch().height());
-    int to = row;
     switch (action) {
     case MoveLeft:
     case MovePrevious:
-        to = std::max(row - 1, 0);
-        break;
+        return std::max(row - 1, 0);
     case MoveRight:
     case MoveNext:
-        to = std::min(row + 1, count - 1);
-        break;
+        return std::min(row + 1, count - 1);
     case MoveUp:
-        to = mCells.Above(row, 1);
-        break;
+        return mCells.Above(row, 1);
     case MoveDown:
-        to = mCells.Below(row, 1, count);
-        break;
+        return mCells.Below(row, 1, count);
     case MovePageUp:
-        to = mCells.Above(row, page);
-        break;
+        return mCells.Above(row, page);
     case MovePageDown:
-        to = mCells.Below(row, page, count);
-        break;
+        return mCells.Below(row, page, count);
     case MoveHome:
-        to = 0;
-        break;
+        return 0;
     case MoveEnd:
-        to = count - 1;
-        break;
+        return count - 1;
     }
-    return mShown.index(to, 0);
+    return row;
 }
 
 int OverviewGrid::horizontalOffset() const
@@ -224,7 +217,8 @@ void OverviewGrid::setSelection(const QRect& rect, QItemSelectionModel::Selectio
     if (state() == DragSelectingState) {
         // A band: the cells it crosses.
         QItemSelection cells;
-        for (const auto& [first, last] : mCells.Crossing(rect.normalized().translated(Offset()), Count()))
+        for (const auto& [first, last] :
+             mCells.Crossing(rect.normalized().translated(Offset()), Count()))
             cells.select(mShown.index(first, 0), mShown.index(last, 0));
         selectionModel()->select(cells, command);
         return;
@@ -247,8 +241,8 @@ QRegion OverviewGrid::visualRegionForSelection(const QItemSelection& selection) 
         mCells.RowsBetween(verticalOffset(), verticalOffset() + viewport()->height());
     QRegion region;
     for (const QItemSelectionRange& range : selection) {
-        for (int row = std::max(range.top(), firstShown); row <= std::min(range.bottom(), lastShown);
-             ++row)
+        for (int row = std::max(range.top(), firstShown);
+             row <= std::min(range.bottom(), lastShown); ++row)
             region += visualRect(mShown.index(row, 0));
     }
     return region;

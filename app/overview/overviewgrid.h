@@ -14,9 +14,10 @@ class RecordFilterModel;
 // The overview's cells, flowing in rows that fill the width and reflow on
 // resize, placed by a CellGrid: nothing is laid out ahead, however many
 // records the base holds. It is a list view for what Qt gives a list (its
-// accessible cells) and places, paints and selects the cells itself. Records are selected as in any file manager: click, Ctrl+click,
-// Shift+click, Ctrl+A, a rubber band dragged over cells, Shift+arrows.
-// Ctrl and the wheel zoom the pictures.
+// accessible cells) and places, paints and selects the cells itself.
+// Records are selected as in any file manager: click, Ctrl+click,
+// Shift+click, Ctrl+A, a rubber band dragged over cells, Shift+arrows. Ctrl
+// and the wheel zoom the pictures.
 //
 // The selected cells can be dragged to another place among the cells: a line
 // shows where they will go, and OnMoveTo hands over the base's rows of the
@@ -83,6 +84,8 @@ private:
     // fit.
     void FitCellsToWidth();
     int Count() const;
+    // The shown row a key moves the current cell to from row.
+    int RowMovedTo(CursorAction action, int row) const;
     // From the viewport to the cells' own places, and back.
     QPoint Offset() const { return {horizontalOffset(), verticalOffset()}; }
     void PaintCells(QPainter& painter, const QRect& area) const;

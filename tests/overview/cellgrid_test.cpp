@@ -40,9 +40,9 @@ TEST(CellGrid, ThePointOnACellNamesItsRowAndNoneBetweenOrPastTheCells)
         QPoint at;
         int row;
     } cases[] = {
-        {{2, 2}, 0},      {{104, 121}, 0},  {{109, 126}, 5}, {{1, 50}, -1},  {{105, 50}, -1},
-        {{50, 123}, -1},  {{425, 50}, 3},   {{426, 50}, -1}, {{-1, 50}, -1}, {{50, -1}, -1},
-        {{109, 250}, 9},  {{216, 250}, -1}, // the tenth cell is the last of ten
+        {{2, 2}, 0},     {{104, 121}, 0},  {{109, 126}, 5}, {{1, 50}, -1},  {{105, 50}, -1},
+        {{50, 123}, -1}, {{425, 50}, 3},   {{426, 50}, -1}, {{-1, 50}, -1}, {{50, -1}, -1},
+        {{109, 250}, 9}, {{216, 250}, -1}, // the tenth cell is the last of ten
     };
     for (const auto& c : cases)
         EXPECT_EQ(grid.RowAt(c.at, 10), c.row) << c.at.x() << ", " << c.at.y();
@@ -76,8 +76,8 @@ TEST(CellGrid, MovesUpAndDownKeepTheColumnWithinTheCells)
         int lines; // down when positive
         int to;
     } cases[] = {
-        {1, 1, 5}, {7, 1, 9}, {5, 1, 9}, {8, 1, 8}, {1, 5, 9}, {2, 5, 9},
-        {9, -1, 5}, {2, -1, 2}, {9, -5, 1}, {6, -1, 2},
+        {1, 1, 5}, {7, 1, 9},  {5, 1, 9},  {8, 1, 8},  {1, 5, 9},
+        {2, 5, 9}, {9, -1, 5}, {2, -1, 2}, {9, -5, 1}, {6, -1, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.lines > 0 ? grid.Below(c.row, c.lines, 10) : grid.Above(c.row, -c.lines), c.to)
