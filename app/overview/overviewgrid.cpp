@@ -53,6 +53,8 @@ OverviewGrid::OverviewGrid(RecordFilterModel& shown, OverviewDelegate& delegate,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
+    // Drops reach the cells' viewport, which a list view with static
+    // movement sets to refuse them.
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setModel(&shown);
